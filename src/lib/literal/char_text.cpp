@@ -1,48 +1,84 @@
 #include "literal/char_text.h"
 
+#include "literal/unicode.h"
+#include "literal/utf8.h"
+
 namespace zorvane {
 
 namespace {
 
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+void append_unicode_escape(std::string& out, char32_t c) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  char digits[8];
+  int n = 0;
+  do {
+    digits[n++] = kHex[c & 0xF];
+    c >>= 4;
+  } while (c != 0);
+  out += "\\u{";
+  while (n > 0) out += digits[--n];
+  out += '}';
 }
 
 }  // namespace
 
-std::string char_literal_text(char32_t c) {
-  std::string out;
+void append_escaped_char(std::string& out, char32_t c, Quote quote) {
   switch (c) {
-    case '\'':
-      return "\\'";
-    case '\\':
-      return "\\\\";
-    case '\0':
-      return "\\0";
-    case '\t':
-      return "\\t";
-    case '\n':
-      return "\\n";
-    case '\r':
-      return "\\r";
+    case U'\0':
+      out += "\\0";
+      return;
+    case U'\t':
+      out += "\\t";
+      return;
+    case U'\n':
+      out += "\\n";
+      return;
+    case U'\r':
+      out += "\\r";
+      return;
+    case U'\\':
+      out += "\\\\";
+      return;
+    case U'\'':
+      out += quote == Quote::Single ? "\\'" : "'";
+      return;
+    case U'"':
+      out += quote == Quote::Double ? "\\\"" : "\"";
+      return;
     default:
       break;
   }
-  append_utf8(out, c);
+  if (is_grapheme_extend(c) || !is_printable(c)) {
+    append_unicode_escape(out, c);
+  } else {
+    append_utf8(out, c);
+  }
+}
+
+std::string char_literal_text(char32_t c) {
+  std::string out;
+  append_escaped_char(out, c, Quote::Single);
+  return out;
+}
+
+std::string string_literal_text(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t pos = 0;
+  while (pos < text.size()) {
+    // Printable ASCII other than `"` and `\` is copied as a run.
+    const size_t start = pos;
+    while (pos < text.size()) {
+      const auto b = static_cast<unsigned char>(text[pos]);
+      if (b < 0x20 || b > 0x7E || b == '"' || b == '\\') break;
+      ++pos;
+    }
+    out.append(text, start, pos - start);
+    if (pos == text.size()) break;
+    char32_t c = next_utf8(text, pos);
+    if (c == kInvalidUtf8) c = 0xFFFD;
+    append_escaped_char(out, c, Quote::Double);
+  }
   return out;
 }
 
