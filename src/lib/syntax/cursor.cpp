@@ -1,0 +1,422 @@
+#include "syntax/cursor.h"
+
+#include <algorithm>
+#include <array>
+
+namespace zorvane {
+
+namespace {
+
+using Kind = TokenBuffer::Entry::Kind;
+
+constexpr auto kKeywords = std::to_array<std::string_view>({
+    "_",        "abstract", "as",     "async",    "await", "become", "box",    "break",  "const",
+    "continue", "crate",    "do",     "dyn",      "else",  "enum",   "extern", "false",  "final",
+    "fn",       "for",      "if",     "impl",     "in",    "let",    "loop",   "macro",  "match",
+    "mod",      "move",     "mut",    "override", "priv",  "pub",    "ref",    "return", "Self",
+    "self",     "static",   "struct", "super",    "trait", "true",   "try",    "type",   "typeof",
+    "unsafe",   "unsized",  "use",    "virtual",  "where", "while",  "yield",
+});
+
+}  // namespace
+
+bool is_keyword(std::string_view word) {
+  return std::find(kKeywords.begin(), kKeywords.end(), word) != kKeywords.end();
+}
+
+std::string_view delimiter_name(Delimiter delimiter) {
+  switch (delimiter) {
+    case Delimiter::Parenthesis:
+      return "parentheses";
+    case Delimiter::Brace:
+      return "curly braces";
+    case Delimiter::Bracket:
+      return "square brackets";
+    case Delimiter::None:
+      break;
+  }
+  return "invisible group";
+}
+
+// -- TokenBuffer ----------------------------------------------------------------
+
+TokenBuffer::TokenBuffer(const TokenSequence& tokens) {
+  // Iterative, so that deeply nested input cannot exhaust the stack here.
+  struct Frame {
+    const TokenSequence* seq;
+    size_t next;
+    size_t open;  // index of the group entry, or SIZE_MAX at the top
+    const TokenTree* group;
+  };
+  std::vector<Frame> stack;
+  stack.push_back({&tokens, 0, SIZE_MAX, nullptr});
+  entries_.reserve(tokens.size() + 1);
+  while (!stack.empty()) {
+    Frame& frame = stack.back();
+    if (frame.next == frame.seq->size()) {
+      size_t end = entries_.size();
+      Entry entry{Kind::End, frame.group, 0};
+      if (frame.open != SIZE_MAX) {
+        entry.link = -static_cast<int32_t>(end - frame.open);
+        entries_[frame.open].link = static_cast<int32_t>(end - frame.open);
+      }
+      entries_.push_back(entry);
+      stack.pop_back();
+      continue;
+    }
+    const TokenTree& tree = (*frame.seq)[frame.next++];
+    if (const Group* group = tree.group()) {
+      entries_.push_back({Kind::Group, &tree, 0});
+      stack.push_back({&group->contents(), 0, entries_.size() - 1, &tree});
+    } else if (tree.is_ident()) {
+      entries_.push_back({Kind::Ident, &tree, 0});
+    } else if (tree.is_punct()) {
+      entries_.push_back({Kind::Punct, &tree, 0});
+    } else {
+      entries_.push_back({Kind::Literal, &tree, 0});
+    }
+  }
+}
+
+// -- ParseCursor: position --------------------------------------------------------
+
+ParseCursor::ParseCursor(const TokenBuffer& buffer, Span scope_span, ParseState& state)
+    : ParseCursor(buffer.begin(), buffer.end_entry(), scope_span, &state) {}
+
+ParseCursor::ParseCursor(const Entry* ptr, const Entry* scope, Span scope_span, ParseState* state)
+    : ptr_(ptr), scope_(scope), scope_span_(scope_span), state_(state) {
+  normalize();
+}
+
+void ParseCursor::normalize() {
+  while (ptr_ != scope_ && ptr_->kind == Kind::End) ++ptr_;
+}
+
+void ParseCursor::ignore_none() {
+  while (ptr_ != scope_ && ptr_->kind == Kind::Group &&
+         ptr_->tree->group()->delimiter == Delimiter::None) {
+    bump();
+  }
+}
+
+void ParseCursor::bump() {
+  ++ptr_;
+  normalize();
+}
+
+Delimiter ParseCursor::scope_delimiter() const {
+  return scope_->tree ? scope_->tree->group()->delimiter : Delimiter::None;
+}
+
+void ParseCursor::skip_tree() {
+  if (at_end()) return;
+  if (ptr_->kind == Kind::Group) ptr_ += ptr_->link;
+  bump();
+}
+
+// -- Peeking ------------------------------------------------------------------------
+
+const Ident* ParseCursor::peek_ident() const {
+  ParseCursor c = *this;
+  c.ignore_none();
+  return c.at_end() ? nullptr : c.ptr_->tree->ident();
+}
+
+bool ParseCursor::peek_keyword(std::string_view word) const {
+  const Ident* ident = peek_ident();
+  return ident && !ident->is_raw && ident->text == word;
+}
+
+bool ParseCursor::peek_plain_ident() const {
+  const Ident* ident = peek_ident();
+  return ident && !is_keyword(*ident);
+}
+
+const Punct* ParseCursor::peek_punct_char() const {
+  ParseCursor c = *this;
+  c.ignore_none();
+  if (c.at_end()) return nullptr;
+  const Punct* punct = c.ptr_->tree->punct();
+  return punct && punct->ch != '\'' ? punct : nullptr;
+}
+
+bool ParseCursor::peek_punct(std::string_view op) const {
+  ParseCursor c = *this;
+  return c.eat_punct(op).has_value();
+}
+
+bool ParseCursor::peek_lifetime() const {
+  ParseCursor c = *this;
+  return c.eat_lifetime().has_value();
+}
+
+const Literal* ParseCursor::peek_literal() const {
+  ParseCursor c = *this;
+  c.ignore_none();
+  return c.at_end() ? nullptr : c.ptr_->tree->literal();
+}
+
+const Group* ParseCursor::peek_group(Delimiter delimiter) const {
+  const Group* group = peek_any_group();
+  return group && group->delimiter == delimiter ? group : nullptr;
+}
+
+const Group* ParseCursor::peek_any_group() const {
+  ParseCursor c = *this;
+  c.ignore_none();
+  return c.at_end() ? nullptr : c.ptr_->tree->group();
+}
+
+const Group* ParseCursor::peek_invisible_group() const {
+  if (at_end() || ptr_->kind != Kind::Group) return nullptr;
+  const Group* group = ptr_->tree->group();
+  return group->delimiter == Delimiter::None ? group : nullptr;
+}
+
+// -- Advancing ----------------------------------------------------------------------
+
+std::optional<Ident> ParseCursor::eat_ident() {
+  ParseCursor c = *this;
+  c.ignore_none();
+  if (c.at_end()) return std::nullopt;
+  const Ident* ident = c.ptr_->tree->ident();
+  if (!ident) return std::nullopt;
+  c.bump();
+  *this = c;
+  return *ident;
+}
+
+std::optional<Span> ParseCursor::eat_keyword(std::string_view word) {
+  if (!peek_keyword(word)) return std::nullopt;
+  return eat_ident()->span;
+}
+
+std::optional<PunctSpans> ParseCursor::eat_punct(std::string_view op) {
+  ParseCursor c = *this;
+  PunctSpans spans;
+  for (size_t i = 0; i < op.size(); ++i) {
+    c.ignore_none();
+    if (c.at_end()) return std::nullopt;
+    const Punct* punct = c.ptr_->tree->punct();
+    if (!punct || punct->ch == '\'' || punct->ch != op[i]) return std::nullopt;
+    if (i + 1 < op.size() && punct->spacing != Spacing::Joint) return std::nullopt;
+    spans.spans[i] = punct->span;
+    spans.len = static_cast<uint8_t>(i + 1);
+    c.bump();
+  }
+  *this = c;
+  return spans;
+}
+
+std::optional<Lifetime> ParseCursor::eat_lifetime() {
+  ParseCursor c = *this;
+  c.ignore_none();
+  if (c.at_end()) return std::nullopt;
+  const Punct* punct = c.ptr_->tree->punct();
+  if (!punct || punct->ch != '\'' || punct->spacing != Spacing::Joint) return std::nullopt;
+  Span apostrophe = punct->span;
+  c.bump();
+  std::optional<Ident> ident = c.eat_ident();
+  if (!ident) return std::nullopt;
+  *this = c;
+  return Lifetime{apostrophe, std::move(*ident)};
+}
+
+const Literal* ParseCursor::eat_literal() {
+  ParseCursor c = *this;
+  c.ignore_none();
+  if (c.at_end()) return nullptr;
+  const Literal* literal = c.ptr_->tree->literal();
+  if (!literal) return nullptr;
+  c.bump();
+  *this = c;
+  return literal;
+}
+
+std::optional<AnyLiteral> ParseCursor::eat_any_literal() {
+  ParseCursor c = *this;
+  AnyLiteral result;
+  if (const Literal* literal = c.eat_literal()) {
+    result.literal = literal;
+  } else if (c.peek_keyword("true") || c.peek_keyword("false")) {
+    c.ignore_none();
+    result.boolean = c.ptr_->tree->ident();
+    c.bump();
+  } else if (c.peek_punct_char() && c.peek_punct_char()->ch == '-') {
+    result.minus = c.peek_punct_char()->span;
+    c.eat_punct("-");
+    const Literal* number = c.eat_literal();
+    if (!number || (number->kind != LitKind::Integer && number->kind != LitKind::Float)) {
+      return std::nullopt;
+    }
+    result.literal = number;
+  } else {
+    return std::nullopt;
+  }
+  *this = c;
+  return result;
+}
+
+std::optional<ParseCursor> ParseCursor::enter_group(Delimiter delimiter, DelimSpan* spans) {
+  if (!peek_group(delimiter)) return std::nullopt;
+  return enter_any_group(spans);
+}
+
+std::optional<ParseCursor> ParseCursor::enter_any_group(DelimSpan* spans) {
+  ParseCursor c = *this;
+  c.ignore_none();
+  if (c.at_end() || c.ptr_->kind != Kind::Group) return std::nullopt;
+  const Group* group = c.ptr_->tree->group();
+  const Entry* end = c.ptr_ + c.ptr_->link;
+  ParseCursor inner(c.ptr_ + 1, end, group->close, state_);
+  if (spans) *spans = DelimSpan{group->delimiter, group->open, group->close, group->entire};
+  c.ptr_ = end;
+  c.bump();
+  *this = c;
+  return inner;
+}
+
+std::optional<ParseCursor> ParseCursor::enter_invisible_group(DelimSpan* spans) {
+  const Group* group = peek_invisible_group();
+  if (!group) return std::nullopt;
+  const Entry* end = ptr_ + ptr_->link;
+  ParseCursor inner(ptr_ + 1, end, group->close, state_);
+  if (spans) *spans = DelimSpan{group->delimiter, group->open, group->close, group->entire};
+  ptr_ = end;
+  bump();
+  return inner;
+}
+
+// -- Errors -------------------------------------------------------------------------
+
+Span ParseCursor::span() const {
+  if (at_end()) return scope_span_;
+  if (const Group* group = ptr_->tree->group()) return group->open;
+  return ptr_->tree->span();
+}
+
+Span ParseCursor::tree_span() const {
+  if (at_end()) return scope_span_;
+  return ptr_->tree->span();
+}
+
+SyntaxError ParseCursor::error(std::string_view message) const {
+  if (at_end()) {
+    std::string text = "unexpected end of input, ";
+    text += message;
+    return SyntaxError(std::move(text), scope_span_);
+  }
+  return SyntaxError(std::string(message), span());
+}
+
+SyntaxError ParseCursor::punct_error(std::string_view op) const {
+  std::string text = "expected `";
+  text += op;
+  text += '`';
+  if (const Punct* punct = peek_punct_char()) return SyntaxError(std::move(text), punct->span);
+  return SyntaxError(std::move(text), span());
+}
+
+SyntaxError nesting_error(const ParseCursor& at) {
+  return SyntaxError("expression nested too deeply", at.span());
+}
+
+// -- Leftovers ----------------------------------------------------------------------
+
+namespace {
+
+// The first token at `c`, looking into invisible groups and passing empty
+// ones, with the cursor whose scope holds it.
+std::optional<std::pair<Span, Delimiter>> first_unexpected(ParseCursor c) {
+  while (!c.at_end()) {
+    std::optional<ParseCursor> inner = c.enter_invisible_group();
+    if (!inner) return std::make_pair(c.tree_span(), c.scope_delimiter());
+    if (auto found = first_unexpected(*inner)) return found;
+  }
+  return std::nullopt;
+}
+
+std::string_view leftover_message(Delimiter delimiter) {
+  switch (delimiter) {
+    case Delimiter::Parenthesis:
+      return "unexpected token, expected `)`";
+    case Delimiter::Brace:
+      return "unexpected token, expected `}`";
+    case Delimiter::Bracket:
+      return "unexpected token, expected `]`";
+    case Delimiter::None:
+      break;
+  }
+  return "unexpected token";
+}
+
+}  // namespace
+
+void ParseCursor::finish_group() const {
+  if (state_->leftover) return;
+  if (auto found = first_unexpected(*this)) {
+    state_->leftover = SyntaxError(std::string(leftover_message(found->second)), found->first);
+  }
+}
+
+std::optional<SyntaxError> ParseCursor::leftover_error() const {
+  if (auto found = first_unexpected(*this)) return SyntaxError("unexpected token", found->first);
+  return std::nullopt;
+}
+
+// -- Alternatives -------------------------------------------------------------------
+
+bool Alternatives::keyword(std::string_view word) {
+  if (at_.peek_keyword(word)) return true;
+  std::string name = "`";
+  name += word;
+  name += '`';
+  names_.push_back(std::move(name));
+  return false;
+}
+
+bool Alternatives::punct(std::string_view op) {
+  if (at_.peek_punct(op)) return true;
+  std::string name = "`";
+  name += op;
+  name += '`';
+  names_.push_back(std::move(name));
+  return false;
+}
+
+bool Alternatives::lifetime() { return test(at_.peek_lifetime(), "lifetime"); }
+
+bool Alternatives::plain_ident() { return test(at_.peek_plain_ident(), "identifier"); }
+
+bool Alternatives::group(Delimiter delimiter) {
+  return test(at_.peek_group(delimiter) != nullptr, delimiter_name(delimiter));
+}
+
+bool Alternatives::test(bool ok, std::string_view name) {
+  if (!ok) names_.emplace_back(name);
+  return ok;
+}
+
+SyntaxError Alternatives::error() const {
+  if (names_.empty()) {
+    if (at_.at_end()) return SyntaxError("unexpected end of input", at_.scope_span());
+    return SyntaxError("unexpected token", at_.tree_span());
+  }
+  std::string text = "expected ";
+  if (names_.size() == 1) {
+    text += names_[0];
+  } else if (names_.size() == 2) {
+    text += names_[0];
+    text += " or ";
+    text += names_[1];
+  } else {
+    text += "one of: ";
+    for (size_t i = 0; i < names_.size(); ++i) {
+      if (i) text += ", ";
+      text += names_[i];
+    }
+  }
+  return at_.error(text);
+}
+
+}  // namespace zorvane

@@ -1,0 +1,239 @@
+// The parser's view of its input.
+//
+// A `TokenBuffer` flattens a `TokenSequence` once per parse: each group is
+// an entry followed by its contents and an end entry, and the two know each
+// other, so skipping or entering a group costs nothing. A `ParseCursor` is
+// a cheap copyable position in that buffer together with the end of the
+// scope it may read (the whole input, or one group's contents) and the
+// scope's span, which errors at the end of the scope stand at. Copying a
+// cursor forks it for looking ahead.
+//
+// Invisible groups (delimiter None) are transparent to every peek at the
+// next identifier, punctuation, lifetime or literal: the peek steps into
+// them, and the end of such a group is passed as if it were not there.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "syntax/ast_token.h"
+#include "syntax/error.h"
+#include "tokens/token.h"
+
+namespace zorvane {
+
+class TokenBuffer {
+ public:
+  struct Entry {
+    enum class Kind : uint8_t { Ident, Punct, Literal, Group, End };
+    Kind kind;
+    // The token; for an end entry, the group it closes (null at the end of
+    // the whole input).
+    const TokenTree* tree;
+    // Group: distance to its end entry; End: distance back to its group.
+    int32_t link;
+  };
+
+  // The buffer points into `tokens`, which must outlive it.
+  explicit TokenBuffer(const TokenSequence& tokens);
+  TokenBuffer(const TokenBuffer&) = delete;
+  TokenBuffer& operator=(const TokenBuffer&) = delete;
+
+  const Entry* begin() const { return entries_.data(); }
+  const Entry* end_entry() const { return entries_.data() + entries_.size() - 1; }
+
+ private:
+  std::vector<Entry> entries_;
+};
+
+// State shared by all cursors of one parse.
+struct ParseState {
+  // The first group given up with tokens unread ("group leftover").
+  std::optional<SyntaxError> leftover;
+  // Nesting depth of the recursive descent, bounded by kMaxDepth.
+  uint32_t depth = 0;
+
+  static constexpr uint32_t kMaxDepth = 300;
+
+  // Look-ahead: notes made after a mark are dropped by `rollback` unless
+  // the look-ahead is adopted.
+  struct Mark {
+    bool had_leftover;
+  };
+  Mark mark() const { return {leftover.has_value()}; }
+  void rollback(Mark m) {
+    if (!m.had_leftover) leftover.reset();
+  }
+};
+
+// A literal as the grammar reads "a literal": a literal token, `true` or
+// `false`, or `-` followed by a number literal.
+struct AnyLiteral {
+  std::optional<Span> minus;         // the `-` of a negative number
+  const Literal* literal = nullptr;  // null for `true` / `false`
+  const Ident* boolean = nullptr;
+
+  Span span() const { return minus ? *minus : literal ? literal->span : boolean->span; }
+};
+
+// True for the words that cannot be identifiers in expressions and paths
+// (`fn`, `match`, `Self`, `_`, ...). A raw identifier is never a keyword.
+bool is_keyword(std::string_view word);
+inline bool is_keyword(const Ident& ident) { return !ident.is_raw && is_keyword(ident.text); }
+
+class ParseCursor {
+ public:
+  using Entry = TokenBuffer::Entry;
+
+  // A cursor over the whole buffer.
+  ParseCursor(const TokenBuffer& buffer, Span scope_span, ParseState& state);
+
+  // -- Position ---------------------------------------------------------------
+
+  // At the end of this cursor's scope. An empty invisible group at the
+  // position is something, not the end.
+  bool at_end() const { return ptr_ == scope_; }
+  Span scope_span() const { return scope_span_; }
+  // The delimiter of the group whose contents this cursor reads (None for
+  // the whole input and for an invisible group).
+  Delimiter scope_delimiter() const;
+  ParseState& state() const { return *state_; }
+
+  // The token tree at the position without looking into invisible groups;
+  // null at the end.
+  const TokenTree* tree() const { return at_end() ? nullptr : ptr_->tree; }
+  // Skips the token tree at the position (a group as a whole).
+  void skip_tree();
+  // The same positions (for detecting progress).
+  bool same_position(const ParseCursor& other) const { return ptr_ == other.ptr_; }
+
+  // -- Peeking (invisible groups transparent) ----------------------------------
+
+  const Ident* peek_ident() const;  // any identifier, keywords included
+  // A non-raw identifier with this text (keywords, `_`, `raw`, `union`, ...).
+  bool peek_keyword(std::string_view word) const;
+  // An identifier that is not a keyword.
+  bool peek_plain_ident() const;
+  // The next punctuation character; a `'` is never punctuation.
+  const Punct* peek_punct_char() const;
+  // The operator `op` of one to three characters: each but the last joint.
+  bool peek_punct(std::string_view op) const;
+  bool peek_lifetime() const;
+  const Literal* peek_literal() const;
+  // A delimited group (not None) of this delimiter.
+  const Group* peek_group(Delimiter delimiter) const;
+  // Any delimited group (not None).
+  const Group* peek_any_group() const;
+  // An invisible group at the position itself (not looked into).
+  const Group* peek_invisible_group() const;
+
+  // -- Advancing (each returns nothing and leaves the cursor if no match) ------
+
+  std::optional<Ident> eat_ident();  // any identifier, keywords included
+  std::optional<Span> eat_keyword(std::string_view word);
+  std::optional<PunctSpans> eat_punct(std::string_view op);
+  std::optional<Lifetime> eat_lifetime();
+  const Literal* eat_literal();
+  // Reads "a literal" (see AnyLiteral) looking through invisible groups.
+  std::optional<AnyLiteral> eat_any_literal();
+  // Enters a delimited group of this delimiter (looking through invisible
+  // groups): returns a cursor over its contents, whose scope span is the
+  // closing delimiter, and moves this cursor past the group.
+  std::optional<ParseCursor> enter_group(Delimiter delimiter, DelimSpan* spans = nullptr);
+  // The same for any delimited group.
+  std::optional<ParseCursor> enter_any_group(DelimSpan* spans = nullptr);
+  // Enters the invisible group at the position (a grouped expression or
+  // type): its scope span is the group's closing span.
+  std::optional<ParseCursor> enter_invisible_group(DelimSpan* spans = nullptr);
+
+  // -- Errors -------------------------------------------------------------------
+
+  // The span an error at the position stands at: the scope span at the end,
+  // a group's opening delimiter, otherwise the token's span.
+  Span span() const;
+  // A cursor error: "unexpected end of input, " + message at the scope span
+  // at the end, otherwise the message at `span()`.
+  SyntaxError error(std::string_view message) const;
+  // "expected `op`", spanned: at the next punctuation character (looking
+  // into invisible groups), else the scope span at the end, else `span()`.
+  SyntaxError punct_error(std::string_view op) const;
+  // The span of the next token tree, a group's whole span.
+  Span tree_span() const;
+
+  // -- Leftovers ------------------------------------------------------------
+
+  // Called when a construct is done with the group this cursor reads: if
+  // tokens remain (looking into invisible groups, skipping empty ones), the
+  // first is noted as the parse's group leftover unless one was noted
+  // before.
+  void finish_group() const;
+  // The "unexpected token" error for the first token left at the position
+  // (looking into invisible groups, skipping empty ones), if any.
+  std::optional<SyntaxError> leftover_error() const;
+
+ private:
+  ParseCursor(const Entry* ptr, const Entry* scope, Span scope_span, ParseState* state);
+
+  // Passes end entries of invisible groups that are not this scope's end.
+  void normalize();
+  // Steps into invisible groups at the position.
+  void ignore_none();
+  // Moves to the entry after the current one.
+  void bump();
+
+  const Entry* ptr_;
+  const Entry* scope_;
+  Span scope_span_;
+  ParseState* state_;
+};
+
+// An alternative set: tests made at one position, in order; each test that
+// fails adds its display name. `error()` words what was expected.
+class Alternatives {
+ public:
+  explicit Alternatives(const ParseCursor& at) : at_(at) {}
+
+  bool keyword(std::string_view word);  // adds "`word`" on failure
+  bool punct(std::string_view op);      // adds "`op`" on failure
+  bool lifetime();                      // adds "lifetime"
+  bool plain_ident();                   // adds "identifier"
+  bool group(Delimiter delimiter);      // "parentheses", "curly braces", "square brackets"
+  // A test of the caller's: adds `name` when `ok` is false.
+  bool test(bool ok, std::string_view name);
+  void add(std::string_view name) { names_.emplace_back(name); }
+
+  // "expected A", "expected A or B", "expected one of: A, B, C" as a cursor
+  // error; with no names "unexpected end of input" at the scope span or
+  // "unexpected token" at the whole next tree.
+  SyntaxError error() const;
+
+ private:
+  ParseCursor at_;
+  std::vector<std::string> names_;
+};
+
+// Bounds the recursion of the parser so that deep nesting yields a
+// SyntaxError instead of exhausting the stack.
+class DepthGuard {
+ public:
+  explicit DepthGuard(const ParseCursor& cursor) : state_(cursor.state()) { ++state_.depth; }
+  ~DepthGuard() { --state_.depth; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+
+  bool exceeded() const { return state_.depth > ParseState::kMaxDepth; }
+
+ private:
+  ParseState& state_;
+};
+
+// The error for input nested deeper than the parser follows.
+SyntaxError nesting_error(const ParseCursor& at);
+
+// The display name of a delimiter in alternative sets: "parentheses", ...
+std::string_view delimiter_name(Delimiter delimiter);
+
+}  // namespace zorvane
