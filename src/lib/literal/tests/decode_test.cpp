@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "literal/literal.h"
+#include "literal/utf8.h"
 
 namespace zorvane {
 namespace {
@@ -67,12 +68,14 @@ INSTANTIATE_TEST_SUITE_P(Suffixes, StringDecodeTest,
                                            DecodeCase{"\"é😀\"", "é😀"}, DecodeCase{"\"\xFF\"", kNo},
                                            DecodeCase{"\"\xED\xA0\x80\"", kNo}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Raw, StringDecodeTest,
-    ::testing::Values(DecodeCase{R"(r"a\nb")", R"(a\nb)"}, DecodeCase{R"(r#"a"b"#)", R"(a"b)"},
-                      DecodeCase{R"(r##"a"#b"##)", R"(a"#b)"}, DecodeCase{R"(r"")", ""},
-                      DecodeCase{"r\"a\rb\r\n\"", "a\rb\r\n"}, DecodeCase{R"(r#"x")", kNo},
-                      DecodeCase{R"(r")", kNo}, DecodeCase{R"(r#x"#)", kNo}, DecodeCase{"r", kNo}));
+INSTANTIATE_TEST_SUITE_P(Raw, StringDecodeTest,
+                         ::testing::Values(DecodeCase{R"(r"a\nb")", R"(a\nb)"},
+                                           DecodeCase{R"(r#"a"b"#)", R"(a"b)"},
+                                           DecodeCase{R"(r##"a"#b"##)", R"(a"#b)"},
+                                           DecodeCase{R"(r"")", ""}, DecodeCase{R"(r#""#)", ""},
+                                           DecodeCase{"r\"a\rb\r\n\"", "a\rb\r\n"},
+                                           DecodeCase{R"(r#"x")", kNo}, DecodeCase{R"(r")", kNo},
+                                           DecodeCase{R"(r#x"#)", kNo}, DecodeCase{"r", kNo}));
 
 struct ByteCase {
   std::string text;
@@ -102,8 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ByteCase{"b\"a\\\n  b\"", Bytes{'a', 'b'}},
                       ByteCase{R"(br"\x41")", Bytes{0x5C, 0x78, 0x34, 0x31}},
                       ByteCase{"br#\"é\"\"#", Bytes{0xC3, 0xA9, '"'}},
-                      ByteCase{R"(b""suffix)", Bytes{}}, ByteCase{R"(b"abc)", kNo},
-                      ByteCase{R"("abc")", kNo}, ByteCase{"b\"\xC3\"", kNo}));
+                      ByteCase{R"(b""suffix)", Bytes{}}, ByteCase{R"(br"")", Bytes{}},
+                      ByteCase{R"(b"abc)", kNo}, ByteCase{R"("abc")", kNo},
+                      ByteCase{"b\"\xC3\"", kNo}));
 
 TEST(StringLiteral, AcceptsStringsOnly) {
   // What stands after the `,`: only plain and raw strings, any suffix.
@@ -158,6 +162,54 @@ TEST(StringLiteral, KeepsTokenAndSuffix) {
   EXPECT_TRUE(bytes->is_raw());
   EXPECT_EQ(bytes->suffix(), "k");
   EXPECT_EQ(bytes->value(), (Bytes{0x5C, 'x'}));
+}
+
+// Every prefix of the texts, and every one-byte change of them to a byte
+// that matters to some rule, either decodes or is rejected; checking agrees
+// with decoding, a decoded string is well-formed UTF-8, and the kind agrees
+// with the decoders.
+TEST(Decode, IsTotalOverTruncationsAndMutations) {
+  const std::string seeds[] = {
+      R"("a\n\x41\u{1_F600}\'" )",
+      R"(r##"a"#b"##sfx)",
+      R"(b"\xff\0é"u8)",
+      R"(br#"\x"#)",
+      R"(c"\u{e9}"cr"x")",
+      R"('\u{10FFFF}')",
+      R"(b'\x7f')",
+      "\"a\\\r\n  b\r\n\"",
+      "0x1_F.5e-3f32",
+  };
+  const char interesting[] = {'"', '\\', 'r', '#', '\'', '{', '}', '_',    '\r',   '\n', 'x',
+                              'u', '0',  'e', '.', '-',  'b', 'c', '\x80', '\xff', '\0'};
+  std::vector<std::string> texts;
+  for (const std::string& seed : seeds) {
+    for (size_t n = 0; n <= seed.size(); ++n) texts.push_back(seed.substr(0, n));
+    for (size_t i = 0; i < seed.size(); ++i) {
+      for (char b : interesting) {
+        std::string t = seed;
+        t[i] = b;
+        texts.push_back(t);
+      }
+    }
+  }
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(::testing::PrintToString(text));
+    std::string value;
+    const bool is_string = decode_string(text, &value);
+    EXPECT_EQ(decode_string(text, nullptr), is_string);
+    if (is_string) {
+      EXPECT_TRUE(is_valid_utf8(value));
+    }
+    std::vector<uint8_t> bytes;
+    const bool is_bytes = decode_byte_string(text, &bytes);
+    EXPECT_EQ(decode_byte_string(text, nullptr), is_bytes);
+    const LiteralKind kind = literal_kind(text);
+    EXPECT_EQ(kind == LiteralKind::String, is_string);
+    EXPECT_EQ(kind == LiteralKind::ByteString, is_bytes);
+    parse_tuple_index(text);
+    split_float_indices(text);
+  }
 }
 
 // Texts of several megabytes, dense with escapes and line breaks, decode in
