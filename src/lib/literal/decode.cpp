@@ -83,7 +83,7 @@ std::optional<char32_t> read_unicode_escape(std::string_view text, size_t& pos) 
   return value;
 }
 
-// Checks the plain characters text[start, end) for `flavor`.
+// Checks a run of characters that stand for themselves.
 bool plain_run_ok(std::string_view run, Flavor flavor) {
   if (!is_valid_utf8(run)) return false;
   return flavor != Flavor::CStr || run.find('\0') == std::string_view::npos;
