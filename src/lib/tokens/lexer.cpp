@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "literal/char_text.h"
+#include "literal/unicode.h"
 
 namespace zorvane::testing {
 
@@ -87,16 +88,17 @@ bool is_whitespace(char32_t c) {
   }
 }
 
-// XID_Start and XID_Continue, approximated outside ASCII: any codepoint that
-// is neither whitespace nor an invisible-group delimiter.
-bool is_id_start(char32_t c) {
-  if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-  return c != kEnd && !is_whitespace(c) && c != kInvisibleOpen && c != kInvisibleClose;
-}
-
 bool is_digit(char32_t c) { return c >= '0' && c <= '9'; }
 
-bool is_id_continue(char32_t c) { return is_id_start(c) || is_digit(c); }
+bool is_id_start(char32_t c) {
+  if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+  return c != kEnd && is_xid_start(c);
+}
+
+bool is_id_continue(char32_t c) {
+  if (c < 0x80) return is_id_start(c) || is_digit(c);
+  return c != kEnd && is_xid_continue(c);
+}
 
 bool is_punct_char(char32_t c) {
   switch (c) {
@@ -322,10 +324,11 @@ class Lexer {
     for (size_t i = 0; i < text.size();) {
       size_t len;
       char32_t c = decode(text_begin + i, &len);
+      // Both quotes are escaped, as in the debug form of each character.
       if (c == '"') {
         symbol += "\\\"";
       } else {
-        symbol += char_literal_text(c);
+        append_escaped_char(symbol, c, Quote::Single);
       }
       i += len;
     }

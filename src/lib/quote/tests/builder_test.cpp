@@ -110,9 +110,17 @@ struct CharCase {
 
 TEST(Builder, CharLiteralsAreEscapedAndHaveNoSuffix) {
   const CharCase cases[] = {
-      {U'a', "'a'"},      {U'\'', "'\\''"},       {U'\\', "'\\\\'"}, {U'\n', "'\\n'"},
-      {U'\t', "'\\t'"},   {U'\0', "'\\0'"},       {U'"', "'\"'"},    {U'_', "'_'"},
-      {U'\u00e9', "'é'"}, {U'\U0001F600', "'😀'"},
+      {U'a', "'a'"},
+      {U'\'', "'\\''"},
+      {U'\\', "'\\\\'"},
+      {U'\n', "'\\n'"},
+      {U'\t', "'\\t'"},
+      {U'\0', "'\\0'"},
+      {U'"', "'\"'"},
+      {U'_', "'_'"},
+      {U'\u00e9', "'é'"},
+      {U'\U0001F600', "'😀'"},
+      {U'\u0301', "'\\u{301}'"},
   };
   for (const CharCase& c : cases) {
     TokenSequence seq;

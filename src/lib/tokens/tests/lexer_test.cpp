@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -18,6 +19,8 @@ struct ShapeCase {
   const char* shape;
 };
 
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.source; }
+
 class LexerShapeTest : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(LexerShapeTest, TokensAsTheCompilerHandsThemToMacros) {
@@ -30,7 +33,9 @@ TEST_P(LexerShapeTest, TokensAsTheCompilerHandsThemToMacros) {
 INSTANTIATE_TEST_SUITE_P(
     Identifiers, LexerShapeTest,
     ::testing::Values(ShapeCase{"foo _ _x x1 r#match r#foo", "foo _ _x x1 r#match r#foo"},
-                      ShapeCase{"café αβγ 変数 _é", "café αβγ 変数 _é"},
+                      ShapeCase{"café αβγ 変数 _é x\u2028y", "café αβγ 変数 _é x y"},
+                      // A combining mark continues an identifier but cannot start one.
+                      ShapeCase{"e\u0301t", "e\u0301t"},
                       // Keywords are plain identifiers at this level.
                       ShapeCase{"match self Self crate", "match self Self crate"}));
 
@@ -101,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The text is escaped as the compiler escapes doc strings.
                       ShapeCase{"/// \"q\" it's \\\t",
                                 "p:# [doc p:= Str( \\\"q\\\" it\\'s \\\\\\t)]"},
+                      ShapeCase{"/// e\u0301\x7f", "p:# [doc p:= Str( e\\u{301}\\u{7f})]"},
                       ShapeCase{"a /* x /* y */ z */ b", "a b"},
                       ShapeCase{"/** a /* nested */ b */", "p:# [doc p:= Str( a /* nested */ b )]"},
                       ShapeCase{"x // trailing", "x"}));
@@ -116,6 +122,8 @@ struct ErrorCase {
   const char* source;
   const char* message;  // the whole message
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.source; }
 
 class LexerErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -150,6 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"'1a", "lex error at byte 0: lifetimes cannot start with a number"},
         ErrorCase{"a \\ b", "lex error at byte 2: unknown start of token"},
         ErrorCase{"`", "lex error at byte 0: unknown start of token"},
+        ErrorCase{"a \u0301", "lex error at byte 2: unknown start of token"},
+        ErrorCase{"\U0001F600", "lex error at byte 0: unknown start of token"},
+        ErrorCase{"a\u00a0b", "lex error at byte 1: unknown start of token"},
         ErrorCase{"r#_", "lex error at byte 0: `_` cannot be a raw identifier"},
         ErrorCase{"r#crate", "lex error at byte 0: `crate` cannot be a raw identifier"},
         ErrorCase{"foo\"x\"", "lex error at byte 0: prefix `foo` is unknown"},
