@@ -4,8 +4,10 @@
 // ever unwinds into the compiler.
 #pragma once
 
+#include <optional>
 #include <source_location>
 #include <string>
+#include <utility>
 
 namespace zorvane {
 
@@ -36,10 +38,55 @@ struct Panic {
   std::source_location location;
 };
 
+// What the panic hook is told about a panic, at the place it is raised.
+struct PanicInfo {
+  const PanicMessage& message;
+  std::source_location location;
+  bool can_unwind = true;
+  // Set for a panic that must print no backtrace whatever the style.
+  bool force_no_backtrace = false;
+};
+
 // Raise a panic with a static or an owned message text.
 [[noreturn]] void panic_static(const char* text,
                                std::source_location where = std::source_location::current());
 [[noreturn]] void panic_owned(std::string text,
                               std::source_location where = std::source_location::current());
+// Raise a panic whose payload is neither kind of string.
+[[noreturn]] void panic_any(std::source_location where = std::source_location::current());
+
+// Unwind with a payload that came from elsewhere (the compiler's side of the
+// bridge): the hook is not run again, as it already ran where it started.
+[[noreturn]] void resume_unwind(PanicMessage message);
+
+// A panic that cannot unwind: runs the hook, writes the runtime's abort
+// line and aborts the process.
+[[noreturn]] void panic_nounwind(const char* text,
+                                 std::source_location where = std::source_location::current());
+// What an unwind turns into when it reaches a function that must not
+// unwind, such as an entry point the compiler calls.
+[[noreturn]] void panic_cannot_unwind(std::source_location where = std::source_location::current());
+
+// Number of panics in progress on this thread: raised and not yet caught.
+unsigned panic_count();
+
+namespace detail {
+void panic_caught();
+}
+
+// Runs f; a panic that unwinds out of it is caught and its message
+// returned. Any other C++ exception counts as a panic without text.
+template <class F>
+std::optional<PanicMessage> catch_unwind(F&& f) {
+  try {
+    std::forward<F>(f)();
+    return std::nullopt;
+  } catch (Panic& p) {
+    detail::panic_caught();
+    return std::move(p.message);
+  } catch (...) {
+    return PanicMessage::none();
+  }
+}
 
 }  // namespace zorvane
