@@ -81,10 +81,11 @@ TokenBuffer::TokenBuffer(const TokenSequence& tokens) {
 // -- ParseCursor: position --------------------------------------------------------
 
 ParseCursor::ParseCursor(const TokenBuffer& buffer, Span scope_span, ParseState& state)
-    : ParseCursor(buffer.begin(), buffer.end_entry(), scope_span, &state) {}
+    : ParseCursor(buffer.begin(), buffer.begin(), buffer.end_entry(), scope_span, &state) {}
 
-ParseCursor::ParseCursor(const Entry* ptr, const Entry* scope, Span scope_span, ParseState* state)
-    : ptr_(ptr), scope_(scope), scope_span_(scope_span), state_(state) {
+ParseCursor::ParseCursor(const Entry* start, const Entry* ptr, const Entry* scope, Span scope_span,
+                         ParseState* state)
+    : start_(start), ptr_(ptr), scope_(scope), scope_span_(scope_span), state_(state) {
   normalize();
 }
 
@@ -112,6 +113,35 @@ void ParseCursor::skip_tree() {
   if (at_end()) return;
   if (ptr_->kind == Kind::Group) ptr_ += ptr_->link;
   bump();
+}
+
+bool ParseCursor::skip_token() {
+  ignore_none();
+  if (at_end()) return false;
+  if (peek_lifetime()) {
+    eat_lifetime();
+    return true;
+  }
+  skip_tree();
+  return true;
+}
+
+Span ParseCursor::prev_span() const {
+  if (ptr_ == start_) return span();
+  const Entry* prev = ptr_ - 1;
+  if (prev->kind == Kind::End) return prev->tree ? prev->tree->group()->close : scope_span_;
+  if (prev->kind == Kind::Group) return prev->tree->group()->open;
+  return prev->tree->span();
+}
+
+TokenSequence ParseCursor::tokens_since(const ParseCursor& begin) const {
+  TokenSequence tokens;
+  ParseCursor c = begin;
+  while (!c.at_end() && c.ptr_ < ptr_) {
+    tokens.push(*c.ptr_->tree);
+    c.skip_tree();
+  }
+  return tokens;
 }
 
 // -- Peeking ------------------------------------------------------------------------
@@ -268,7 +298,7 @@ std::optional<ParseCursor> ParseCursor::enter_any_group(DelimSpan* spans) {
   if (c.at_end() || c.ptr_->kind != Kind::Group) return std::nullopt;
   const Group* group = c.ptr_->tree->group();
   const Entry* end = c.ptr_ + c.ptr_->link;
-  ParseCursor inner(c.ptr_ + 1, end, group->close, state_);
+  ParseCursor inner(start_, c.ptr_ + 1, end, group->close, state_);
   if (spans) *spans = DelimSpan{group->delimiter, group->open, group->close, group->entire};
   c.ptr_ = end;
   c.bump();
@@ -280,7 +310,7 @@ std::optional<ParseCursor> ParseCursor::enter_invisible_group(DelimSpan* spans) 
   const Group* group = peek_invisible_group();
   if (!group) return std::nullopt;
   const Entry* end = ptr_ + ptr_->link;
-  ParseCursor inner(ptr_ + 1, end, group->close, state_);
+  ParseCursor inner(start_, ptr_ + 1, end, group->close, state_);
   if (spans) *spans = DelimSpan{group->delimiter, group->open, group->close, group->entire};
   ptr_ = end;
   bump();
@@ -319,6 +349,29 @@ SyntaxError ParseCursor::punct_error(std::string_view op) const {
 
 SyntaxError nesting_error(const ParseCursor& at) {
   return SyntaxError("expression nested too deeply", at.span());
+}
+
+ParseResult<Ident> parse_ident(ParseCursor& input) {
+  if (const Ident* ident = input.peek_ident()) {
+    if (is_keyword(*ident)) {
+      return SyntaxError("expected identifier, found keyword `" + ident->text + "`", ident->span);
+    }
+    return *input.eat_ident();
+  }
+  return input.error("expected identifier");
+}
+
+ParseResult<Span> parse_keyword(ParseCursor& input, std::string_view word) {
+  if (std::optional<Span> span = input.eat_keyword(word)) return *span;
+  std::string text = "expected `";
+  text += word;
+  text += '`';
+  return input.error(text);
+}
+
+ParseResult<PunctSpans> parse_punct(ParseCursor& input, std::string_view op) {
+  if (std::optional<PunctSpans> spans = input.eat_punct(op)) return *spans;
+  return input.punct_error(op);
 }
 
 // -- Leftovers ----------------------------------------------------------------------

@@ -107,6 +107,15 @@ class ParseCursor {
   const TokenTree* tree() const { return at_end() ? nullptr : ptr_->tree; }
   // Skips the token tree at the position (a group as a whole).
   void skip_tree();
+  // Skips one token, a lifetime counting as one and a group as a whole,
+  // looking through invisible groups; false at the end.
+  bool skip_token();
+  // The span of the token before the position (a group: its closing
+  // delimiter).
+  Span prev_span() const;
+  // Copies of the token trees from `begin` (a copy of this cursor made
+  // earlier) up to this position.
+  TokenSequence tokens_since(const ParseCursor& begin) const;
   // The same positions (for detecting progress).
   bool same_position(const ParseCursor& other) const { return ptr_ == other.ptr_; }
 
@@ -175,7 +184,8 @@ class ParseCursor {
   std::optional<SyntaxError> leftover_error() const;
 
  private:
-  ParseCursor(const Entry* ptr, const Entry* scope, Span scope_span, ParseState* state);
+  ParseCursor(const Entry* start, const Entry* ptr, const Entry* scope, Span scope_span,
+              ParseState* state);
 
   // Passes end entries of invisible groups that are not this scope's end.
   void normalize();
@@ -184,6 +194,7 @@ class ParseCursor {
   // Moves to the entry after the current one.
   void bump();
 
+  const Entry* start_;  // the buffer's first entry
   const Entry* ptr_;
   const Entry* scope_;
   Span scope_span_;
@@ -232,6 +243,14 @@ class DepthGuard {
 
 // The error for input nested deeper than the parser follows.
 SyntaxError nesting_error(const ParseCursor& at);
+
+// `Ident` where an identifier is required: "expected identifier" (a cursor
+// error), or "expected identifier, found keyword `K`" at a keyword.
+ParseResult<Ident> parse_ident(ParseCursor& input);
+// A required keyword: "expected `word`" (a cursor error).
+ParseResult<Span> parse_keyword(ParseCursor& input, std::string_view word);
+// A required operator: "expected `op`" (a punctuation error).
+ParseResult<PunctSpans> parse_punct(ParseCursor& input, std::string_view op);
 
 // The display name of a delimiter in alternative sets: "parentheses", ...
 std::string_view delimiter_name(Delimiter delimiter);

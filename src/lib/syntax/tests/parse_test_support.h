@@ -1,0 +1,86 @@
+// Test helpers: a record of the shape the macros parse (an expression, `,`
+// and a string literal), run through parse_complete on lexed Rust text.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "literal/literal.h"
+#include "syntax/parse.h"
+#include "syntax/parser.h"
+#include "tokens/lexer.h"
+
+namespace zorvane::testing {
+
+// `expr , "string"`, as the character-match macro reads its input.
+struct ExprThenString {
+  ExpressionTree expr;
+
+  static ParseResult<ExprThenString> parse(ParseCursor& input) {
+    ZV_TRY(expr, parse_expr(input));
+    if (!input.eat_punct(",")) return input.punct_error(",");
+    ParseCursor at = input;
+    std::optional<AnyLiteral> lit = input.eat_any_literal();
+    if (!lit || lit->minus || !lit->literal || !StringLiteral::from(*lit->literal)) {
+      return at.error("expected string literal");
+    }
+    return ExprThenString{std::move(expr)};
+  }
+};
+
+// Where a span of a test source stands: the n-th token with this text, or
+// the call site when `text` is empty.
+struct Place {
+  std::string_view text;
+  int occurrence = 1;
+};
+
+struct Parsed {
+  Lexed lexed;
+  ParseResult<ExprThenString> result;
+};
+
+inline Parsed parse_source(std::string_view source) {
+  Lexed lexed = lex(source);
+  ParseResult<ExprThenString> result =
+      parse_complete<ExprThenString>(lexed.tokens, lexed.map.call_site());
+  return Parsed{std::move(lexed), std::move(result)};
+}
+
+inline Span place_span(const SourceMap& map, Place place) {
+  return place.text.empty() ? map.call_site() : map.find(place.text, place.occurrence);
+}
+
+// Checks that `source` fails with `message` from `start` to `end`.
+inline void expect_error(std::string_view source, std::string_view message, Place start,
+                         std::optional<Place> end = std::nullopt) {
+  SCOPED_TRACE(std::string("source: ") + std::string(source));
+  Parsed parsed = parse_source(source);
+  ASSERT_FALSE(parsed.result.ok()) << "parsed without error";
+  const ErrorMessage& got = parsed.result.error().messages.front();
+  const SourceMap& map = parsed.lexed.map;
+  EXPECT_EQ(got.text, message);
+  Span want_start = place_span(map, start);
+  Span want_end = place_span(map, end ? *end : start);
+  EXPECT_EQ(got.start, want_start)
+      << "start at " << map.describe(got.start) << ", want " << map.describe(want_start);
+  EXPECT_EQ(got.end, want_end) << "end at " << map.describe(got.end) << ", want "
+                               << map.describe(want_end);
+}
+
+// Checks that `expr, "x"` parses: the expression is accepted and ends
+// exactly before the `,`.
+inline void expect_accepted(std::string_view expr) {
+  std::string source = std::string(expr) + " , \"x\"";
+  SCOPED_TRACE(std::string("source: ") + source);
+  Parsed parsed = parse_source(source);
+  if (!parsed.result.ok()) {
+    const ErrorMessage& got = parsed.result.error().messages.front();
+    ADD_FAILURE() << "error: " << got.text << " at " << parsed.lexed.map.describe(got.start);
+  }
+}
+
+}  // namespace zorvane::testing
