@@ -1,0 +1,561 @@
+// Printing expressions, blocks, statements and match arms, with the
+// parentheses that the tokens of a condition need.
+#include <array>
+#include <utility>
+
+#include "syntax/print_internal.h"
+
+namespace zorvane {
+
+namespace {
+
+// -- Binding strength -------------------------------------------------------------
+
+const Expr& strip_groups(const Expr& e) {
+  const Expr* p = &e;
+  while (const ExprGroup* g = p->as<ExprGroup>()) p = g->expr.get();
+  return *p;
+}
+
+Prec binary_prec(BinaryOp op) {
+  switch (op) {
+    case BinaryOp::Mul:
+    case BinaryOp::Div:
+    case BinaryOp::Rem:
+      return Prec::Product;
+    case BinaryOp::Add:
+    case BinaryOp::Sub:
+      return Prec::Sum;
+    case BinaryOp::Shl:
+    case BinaryOp::Shr:
+      return Prec::Shift;
+    case BinaryOp::BitAnd:
+      return Prec::BitAnd;
+    case BinaryOp::BitXor:
+      return Prec::BitXor;
+    case BinaryOp::BitOr:
+      return Prec::BitOr;
+    case BinaryOp::Eq:
+    case BinaryOp::Lt:
+    case BinaryOp::Le:
+    case BinaryOp::Ne:
+    case BinaryOp::Ge:
+    case BinaryOp::Gt:
+      return Prec::Compare;
+    case BinaryOp::And:
+      return Prec::And;
+    case BinaryOp::Or:
+      return Prec::Or;
+    default:
+      return Prec::Assign;  // the compound assignments
+  }
+}
+
+Prec next(Prec p) { return static_cast<Prec>(static_cast<uint8_t>(p) + 1); }
+
+// The weakest operand that may stand on either side of an operator of this
+// strength: assignments group to the right, comparisons do not chain, and
+// the rest group to the left.
+Prec left_min(Prec p) { return p == Prec::Assign || p == Prec::Compare ? next(p) : p; }
+Prec right_min(Prec p) { return p == Prec::Assign ? p : next(p); }
+
+Prec prec_of(const Expr& expr) {
+  const Expr& e = strip_groups(expr);
+  if (const ExprBinary* b = e.as<ExprBinary>()) return binary_prec(b->op);
+  if (e.is<ExprAssign>()) return Prec::Assign;
+  if (e.is<ExprRange>()) return Prec::Range;
+  if (e.is<ExprCast>()) return Prec::Cast;
+  if (e.is<ExprUnary>() || e.is<ExprReference>() || e.is<ExprRawAddr>()) return Prec::Prefix;
+  if (e.is<ExprClosure>() || e.is<ExprReturn>() || e.is<ExprBreak>() || e.is<ExprYield>() ||
+      e.is<ExprBecome>() || e.is<ExprLet>()) {
+    return Prec::Jump;
+  }
+  if (e.is<ExprField>() || e.is<ExprMethodCall>() || e.is<ExprCall>() || e.is<ExprIndex>() ||
+      e.is<ExprTry>() || e.is<ExprAwait>()) {
+    return Prec::Postfix;
+  }
+  return Prec::Atom;
+}
+
+// The operand at an expression's right end that tokens after it would
+// continue, if any.
+const Expr* right_child(const Expr& e) {
+  if (const ExprBinary* b = e.as<ExprBinary>()) return b->rhs.get();
+  if (const ExprAssign* a = e.as<ExprAssign>()) return a->rhs.get();
+  if (const ExprUnary* u = e.as<ExprUnary>()) return u->expr.get();
+  if (const ExprReference* r = e.as<ExprReference>()) return r->expr.get();
+  if (const ExprRawAddr* r = e.as<ExprRawAddr>()) return r->expr.get();
+  if (const ExprRange* r = e.as<ExprRange>()) return r->end.get();
+  if (const ExprClosure* c = e.as<ExprClosure>()) return c->ret ? nullptr : c->body.get();
+  if (const ExprReturn* r = e.as<ExprReturn>()) return r->value.get();
+  if (const ExprYield* y = e.as<ExprYield>()) return y->value.get();
+  if (const ExprBreak* b = e.as<ExprBreak>()) return b->value.get();
+  if (const ExprBecome* b = e.as<ExprBecome>()) return b->expr.get();
+  if (const ExprLet* l = e.as<ExprLet>()) return l->expr.get();
+  if (const ExprGroup* g = e.as<ExprGroup>()) return g->expr.get();
+  return nullptr;
+}
+
+// The weakest binding along the right edge: what tokens that follow the
+// expression would be taken into.
+Prec right_edge_prec(const Expr& e) {
+  Prec weakest = Prec::Atom;
+  for (const Expr* p = &e; p; p = right_child(*p)) {
+    if (!p->is<ExprGroup>()) weakest = std::min(weakest, prec_of(*p));
+  }
+  return weakest;
+}
+
+bool right_edge_ends_in_cast(const Expr& e) {
+  const Expr* p = &e;
+  while (const Expr* child = right_child(*p)) p = child;
+  return p->is<ExprCast>();
+}
+
+// -- The parenthesis rules of a condition ----------------------------------------------
+
+bool is_bare_block(const Expr& e) {
+  const ExprBlock* b = e.as<ExprBlock>();
+  return b && !b->label && e.attrs.empty();
+}
+
+// Whether the rules of a condition put parentheses around `e` itself.
+bool rules_wrap(const Expr& e, const Edge& edge) {
+  if (edge.condition && e.is<ExprStruct>()) return true;
+  if (edge.right) {
+    if (const ExprReturn* r = e.as<ExprReturn>(); r && !r->value) return true;
+    if (const ExprYield* y = e.as<ExprYield>(); y && !y->value) return true;
+    if (!edge.condition) {
+      if (const ExprBreak* b = e.as<ExprBreak>(); b && !b->value) return true;
+      if (e.is<ExprPath>()) return true;
+      if (const ExprRange* r = e.as<ExprRange>(); r && !r->end) return true;
+    }
+  }
+  return edge.left && is_bare_block(e);
+}
+
+struct EdgeChild {
+  const Expr* expr = nullptr;
+  Slot slot = Slot::Left;
+};
+
+// The sub-expressions along which the rules of a condition reach.
+std::array<EdgeChild, 2> edge_children(const Expr& e) {
+  if (const ExprBinary* b = e.as<ExprBinary>()) {
+    return {{{b->lhs.get(), Slot::Left}, {b->rhs.get(), Slot::Right}}};
+  }
+  if (const ExprAssign* a = e.as<ExprAssign>()) {
+    return {{{a->lhs.get(), Slot::Left}, {a->rhs.get(), Slot::Right}}};
+  }
+  if (const ExprRange* r = e.as<ExprRange>()) {
+    return {{{r->start.get(), Slot::RangeStart}, {r->end.get(), Slot::RangeEnd}}};
+  }
+  if (const ExprCast* c = e.as<ExprCast>()) return {{{c->expr.get(), Slot::CastOperand}}};
+  if (const ExprUnary* u = e.as<ExprUnary>()) return {{{u->expr.get(), Slot::Operand}}};
+  if (const ExprReference* r = e.as<ExprReference>()) return {{{r->expr.get(), Slot::Operand}}};
+  if (const ExprRawAddr* r = e.as<ExprRawAddr>()) return {{{r->expr.get(), Slot::Operand}}};
+  if (const ExprField* f = e.as<ExprField>()) return {{{f->base.get(), Slot::Receiver}}};
+  if (const ExprMethodCall* m = e.as<ExprMethodCall>()) {
+    return {{{m->receiver.get(), Slot::Receiver}}};
+  }
+  if (const ExprAwait* a = e.as<ExprAwait>()) return {{{a->base.get(), Slot::Receiver}}};
+  if (const ExprTry* t = e.as<ExprTry>()) return {{{t->expr.get(), Slot::Receiver}}};
+  if (const ExprCall* c = e.as<ExprCall>()) return {{{c->func.get(), Slot::Receiver}}};
+  if (const ExprIndex* i = e.as<ExprIndex>()) return {{{i->expr.get(), Slot::Receiver}}};
+  if (const ExprClosure* c = e.as<ExprClosure>()) return {{{c->body.get(), Slot::ClosureBody}}};
+  if (const ExprReturn* r = e.as<ExprReturn>()) return {{{r->value.get(), Slot::JumpOperand}}};
+  if (const ExprYield* y = e.as<ExprYield>()) return {{{y->value.get(), Slot::JumpOperand}}};
+  if (const ExprBreak* b = e.as<ExprBreak>()) return {{{b->value.get(), Slot::BreakOperand}}};
+  return {};
+}
+
+// Whether the rules of a condition put parentheses anywhere in `e` when
+// its invisible groups are read as if they were not there. Walks only the
+// edges along which the rules reach, so it stops at every delimiter.
+bool rules_wrap_flat(const Expr& expr, const Edge& edge) {
+  if (!edge.any()) return false;
+  const Expr& e = strip_groups(expr);
+  if (rules_wrap(e, edge)) return true;
+  for (const EdgeChild& child : edge_children(e)) {
+    if (child.expr && rules_wrap_flat(*child.expr, edge.child(child.slot))) return true;
+  }
+  return false;
+}
+
+// Whether an invisible group, read as if it were not there, would bind
+// differently than the tree says: its contents are weaker than the
+// position needs (counting what they would take from the tokens after
+// them), they would join with those tokens, or a rule of a condition
+// applies to them.
+bool group_needs_parens(const ExprGroup& group, const PrintCtx& ctx) {
+  const Expr& inner = strip_groups(*group.expr);
+  const Prec prec = ctx.followed ? right_edge_prec(inner) : prec_of(inner);
+  if (prec < ctx.min) return true;
+  if (ctx.callee && inner.is<ExprField>()) return true;
+  if (ctx.before_lt && right_edge_ends_in_cast(inner)) return true;
+  return rules_wrap_flat(inner, ctx.flat_edge);
+}
+
+bool before_lt(BinaryOp op) {
+  return op == BinaryOp::Lt || op == BinaryOp::Le || op == BinaryOp::Shl ||
+         op == BinaryOp::ShlAssign;
+}
+
+}  // namespace
+
+// -- Contexts ---------------------------------------------------------------------
+
+Edge Edge::child(Slot slot) const {
+  switch (slot) {
+    case Slot::Left:
+    case Slot::CastOperand:
+    case Slot::Receiver:
+    case Slot::RangeStart:
+      return {condition, false, left};
+    case Slot::Right:
+    case Slot::Operand:
+    case Slot::ClosureBody:
+      return {condition, right, false};
+    case Slot::RangeEnd:
+      return {condition, right, condition};
+    case Slot::JumpOperand:
+      return {false, right, false};
+    case Slot::BreakOperand:
+      return {false, right, condition};
+  }
+  return {};
+}
+
+PrintCtx PrintCtx::child(Slot slot, Prec min_prec) const {
+  PrintCtx ctx;
+  ctx.edge = edge.child(slot);
+  ctx.flat_edge = flat_edge.child(slot);
+  switch (slot) {
+    case Slot::Left:
+    case Slot::CastOperand:
+    case Slot::Receiver:
+    case Slot::RangeStart:
+      ctx.followed = true;
+      break;
+    default:
+      ctx.followed = followed;
+      break;
+  }
+  ctx.min = min_prec;
+  return ctx;
+}
+
+// -- Expressions ------------------------------------------------------------------
+
+void Printer::attrs(const Attributes& attrs) {
+  for (const Attribute& attr : attrs) {
+    punct('#', attr.pound);
+    if (attr.bang) punct('!', *attr.bang);
+    // The bracket is made anew; of its contents, the delimited arguments
+    // of a meta list (`path(...)`) are too, the rest is kept as written.
+    const TokenSequence& meta = attr.bracket.contents();
+    group(Delimiter::Bracket, attr.bracket.entire, [&] {
+      for (size_t i = 0; i < meta.size(); ++i) {
+        const Group* g = meta[i].group();
+        if (g && i + 1 == meta.size() && g->delimiter != Delimiter::None) {
+          verbatim_group(*g);
+        } else {
+          out_->push(meta[i]);
+        }
+      }
+    });
+  }
+}
+
+void Printer::label(const Label& label) {
+  lifetime(label.name);
+  punct(':', label.colon);
+}
+
+void Printer::member(const Member& member) {
+  if (const Ident* name = std::get_if<Ident>(&member.value)) {
+    ident(*name);
+    return;
+  }
+  Literal index;
+  index.kind = LitKind::Integer;
+  index.symbol = std::to_string(std::get<uint32_t>(member.value));
+  index.span = member.span;
+  literal(index);
+}
+
+void Printer::expr(const Expr& e, const PrintCtx& ctx) {
+  if (const ExprGroup* g = e.as<ExprGroup>()) {
+    // The group stays; what it holds is read under no rule of its own,
+    // since the rules of the position were applied to the whole group.
+    const bool wrap = group_needs_parens(*g, ctx);
+    PrintCtx inside;
+    if (!wrap) {
+      inside.flat_edge = ctx.flat_edge;
+      inside.followed = ctx.followed;
+    }
+    const auto print_group = [&] {
+      attrs(e.attrs);
+      group(Delimiter::None, g->group.entire, [&] { expr(*g->expr, inside); });
+    };
+    if (wrap) {
+      added_parens(print_group);
+    } else {
+      print_group();
+    }
+    return;
+  }
+  if (rules_wrap(e, ctx.edge)) {
+    // Within added parentheses no rule applies.
+    added_parens([&] { expr_kind(e, PrintCtx{}); });
+    return;
+  }
+  expr_kind(e, ctx);
+}
+
+void Printer::expr_kind(const Expr& e, const PrintCtx& ctx) {
+  attrs(e.attrs);
+  const auto args = [&](const DelimSpan& paren, const Punctuated<ExprPtr>& list) {
+    group(paren, [&] { punctuated(list, ',', [&](const ExprPtr& arg) { expr(*arg); }); });
+  };
+  std::visit(
+      [&](const auto& node) {
+        using T = std::decay_t<decltype(node)>;
+        if constexpr (std::is_same_v<T, ExprArray>) {
+          args(node.bracket, node.elems);
+        } else if constexpr (std::is_same_v<T, ExprAssign>) {
+          expr(*node.lhs, ctx.child(Slot::Left, left_min(Prec::Assign)));
+          punct('=', node.eq);
+          expr(*node.rhs, ctx.child(Slot::Right, right_min(Prec::Assign)));
+        } else if constexpr (std::is_same_v<T, ExprAsync>) {
+          word("async", node.async_kw);
+          if (node.move_kw) word("move", *node.move_kw);
+          block(node.block);
+        } else if constexpr (std::is_same_v<T, ExprAwait>) {
+          expr(*node.base, ctx.child(Slot::Receiver, Prec::Postfix));
+          punct('.', node.dot);
+          word("await", node.await_kw);
+        } else if constexpr (std::is_same_v<T, ExprBinary>) {
+          const Prec prec = binary_prec(node.op);
+          PrintCtx lhs = ctx.child(Slot::Left, left_min(prec));
+          lhs.before_lt = before_lt(node.op);
+          expr(*node.lhs, lhs);
+          op(binary_op_text(node.op), node.op_spans);
+          expr(*node.rhs, ctx.child(Slot::Right, right_min(prec)));
+        } else if constexpr (std::is_same_v<T, ExprBlock>) {
+          if (node.label) label(*node.label);
+          block(node.block);
+        } else if constexpr (std::is_same_v<T, ExprBreak>) {
+          word("break", node.break_kw);
+          if (node.label) lifetime(*node.label);
+          if (node.value) expr(*node.value, ctx.child(Slot::BreakOperand, Prec::Jump));
+        } else if constexpr (std::is_same_v<T, ExprCall>) {
+          PrintCtx callee = ctx.child(Slot::Receiver, Prec::Postfix);
+          callee.callee = true;
+          expr(*node.func, callee);
+          args(node.paren, node.args);
+        } else if constexpr (std::is_same_v<T, ExprCast>) {
+          expr(*node.expr, ctx.child(Slot::CastOperand, Prec::Cast));
+          word("as", node.as_kw);
+          type(*node.type);
+        } else if constexpr (std::is_same_v<T, ExprClosure>) {
+          if (node.lifetimes) bound_lifetimes(*node.lifetimes);
+          if (node.const_kw) word("const", *node.const_kw);
+          if (node.static_kw) word("static", *node.static_kw);
+          if (node.async_kw) word("async", *node.async_kw);
+          if (node.move_kw) word("move", *node.move_kw);
+          punct('|', node.or1);
+          punctuated(node.params, ',', [&](const ClosureParam& param) {
+            attrs(param.attrs);
+            pattern(*param.pattern);
+            if (param.colon) punct(':', *param.colon);
+            if (param.type) type(*param.type);
+          });
+          punct('|', node.or2);
+          if (node.arrow) op("->", *node.arrow);
+          if (node.ret) type(*node.ret);
+          expr(*node.body, ctx.child(Slot::ClosureBody, Prec::Jump));
+        } else if constexpr (std::is_same_v<T, ExprConst>) {
+          word("const", node.const_kw);
+          block(node.block);
+        } else if constexpr (std::is_same_v<T, ExprContinue>) {
+          word("continue", node.continue_kw);
+          if (node.label) lifetime(*node.label);
+        } else if constexpr (std::is_same_v<T, ExprField>) {
+          expr(*node.base, ctx.child(Slot::Receiver, Prec::Postfix));
+          punct('.', node.dot);
+          member(node.member);
+        } else if constexpr (std::is_same_v<T, ExprForLoop>) {
+          if (node.label) label(*node.label);
+          word("for", node.for_kw);
+          pattern(*node.pattern);
+          word("in", node.in_kw);
+          expr(*node.expr, PrintCtx::nested_condition());
+          block(node.body);
+        } else if constexpr (std::is_same_v<T, ExprGroup>) {
+          // Printed by expr().
+        } else if constexpr (std::is_same_v<T, ExprIf>) {
+          word("if", node.if_kw);
+          expr(*node.cond, PrintCtx::nested_condition());
+          block(node.then_branch);
+          if (node.else_kw) word("else", *node.else_kw);
+          if (node.else_branch) expr(*node.else_branch);
+        } else if constexpr (std::is_same_v<T, ExprIndex>) {
+          expr(*node.expr, ctx.child(Slot::Receiver, Prec::Postfix));
+          group(node.bracket, [&] { expr(*node.index); });
+        } else if constexpr (std::is_same_v<T, ExprInfer>) {
+          word("_", node.underscore);
+        } else if constexpr (std::is_same_v<T, ExprLet>) {
+          word("let", node.let_kw);
+          pattern(*node.pattern);
+          punct('=', node.eq);
+          PrintCtx init;
+          init.followed = ctx.followed;
+          init.min = Prec::Compare;
+          expr(*node.expr, init);
+        } else if constexpr (std::is_same_v<T, ExprLit>) {
+          if (const Literal* lit = std::get_if<Literal>(&node.token)) {
+            literal(*lit);
+          } else {
+            ident(std::get<Ident>(node.token));
+          }
+        } else if constexpr (std::is_same_v<T, ExprLoop>) {
+          if (node.label) label(*node.label);
+          word("loop", node.loop_kw);
+          block(node.body);
+        } else if constexpr (std::is_same_v<T, ExprMacro>) {
+          path(*node.path);
+          punct('!', node.bang);
+          verbatim_group(node.tokens);
+        } else if constexpr (std::is_same_v<T, ExprMatch>) {
+          word("match", node.match_kw);
+          expr(*node.expr, PrintCtx::nested_condition());
+          group(node.brace, [&] {
+            attrs(node.inner_attrs);
+            for (const MatchArm& a : node.arms) arm(a);
+          });
+        } else if constexpr (std::is_same_v<T, ExprMethodCall>) {
+          expr(*node.receiver, ctx.child(Slot::Receiver, Prec::Postfix));
+          punct('.', node.dot);
+          ident(node.method);
+          if (node.turbofish_colons) op("::", *node.turbofish_colons);
+          if (node.turbofish) generic_args(*node.turbofish);
+          args(node.paren, node.args);
+        } else if constexpr (std::is_same_v<T, ExprParen>) {
+          group(node.paren, [&] { expr(*node.expr); });
+        } else if constexpr (std::is_same_v<T, ExprPath>) {
+          path(*node.path);
+        } else if constexpr (std::is_same_v<T, ExprRange>) {
+          if (node.start) expr(*node.start, ctx.child(Slot::RangeStart, next(Prec::Range)));
+          op(node.limits == RangeLimits::Closed ? "..=" : "..", node.op);
+          if (node.end) expr(*node.end, ctx.child(Slot::RangeEnd, next(Prec::Range)));
+        } else if constexpr (std::is_same_v<T, ExprRawAddr>) {
+          punct('&', node.and_token);
+          word("raw", node.raw_kw);
+          word(node.is_mut ? "mut" : "const", node.mutability);
+          expr(*node.expr, ctx.child(Slot::Operand, Prec::Prefix));
+        } else if constexpr (std::is_same_v<T, ExprReference>) {
+          punct('&', node.and_token);
+          if (node.mut_kw) word("mut", *node.mut_kw);
+          expr(*node.expr, ctx.child(Slot::Operand, Prec::Prefix));
+        } else if constexpr (std::is_same_v<T, ExprRepeat>) {
+          group(node.bracket, [&] {
+            expr(*node.expr);
+            punct(';', node.semi);
+            expr(*node.len);
+          });
+        } else if constexpr (std::is_same_v<T, ExprReturn>) {
+          word("return", node.return_kw);
+          if (node.value) expr(*node.value, ctx.child(Slot::JumpOperand, Prec::Jump));
+        } else if constexpr (std::is_same_v<T, ExprStruct>) {
+          path(*node.path);
+          group(node.brace, [&] {
+            punctuated(node.fields, ',', [&](const FieldValue& field) {
+              attrs(field.attrs);
+              member(field.member);
+              if (field.colon) {
+                punct(':', *field.colon);
+                expr(*field.value);
+              }
+            });
+            if (node.dot2) op("..", *node.dot2);
+            if (node.rest) expr(*node.rest);
+          });
+        } else if constexpr (std::is_same_v<T, ExprTry>) {
+          expr(*node.expr, ctx.child(Slot::Receiver, Prec::Postfix));
+          punct('?', node.question);
+        } else if constexpr (std::is_same_v<T, ExprTryBlock>) {
+          word("try", node.try_kw);
+          block(node.block);
+        } else if constexpr (std::is_same_v<T, ExprTuple>) {
+          args(node.paren, node.elems);
+        } else if constexpr (std::is_same_v<T, ExprUnary>) {
+          punct(node.op == UnaryOp::Deref ? '*'
+                : node.op == UnaryOp::Not ? '!'
+                                          : '-',
+                node.op_span);
+          expr(*node.expr, ctx.child(Slot::Operand, Prec::Prefix));
+        } else if constexpr (std::is_same_v<T, ExprUnsafe>) {
+          word("unsafe", node.unsafe_kw);
+          block(node.block);
+        } else if constexpr (std::is_same_v<T, ExprWhile>) {
+          if (node.label) label(*node.label);
+          word("while", node.while_kw);
+          expr(*node.cond, PrintCtx::nested_condition());
+          block(node.body);
+        } else if constexpr (std::is_same_v<T, ExprYield>) {
+          word("yield", node.yield_kw);
+          if (node.value) expr(*node.value, ctx.child(Slot::JumpOperand, Prec::Jump));
+        } else if constexpr (std::is_same_v<T, ExprBecome>) {
+          word("become", node.become_kw);
+          expr(*node.expr);
+        } else if constexpr (std::is_same_v<T, ExprVerbatim>) {
+          for (const TokenTree& tree : node.tokens) out_->push(tree);
+        } else {
+          static_assert(sizeof(T) == 0, "every expression kind is printed");
+        }
+      },
+      e.kind);
+}
+
+// -- Blocks, statements, arms ---------------------------------------------------------
+
+void Printer::block(const Block& b) {
+  group(b.brace, [&] {
+    attrs(b.inner_attrs);
+    for (const Stmt& s : b.stmts) stmt(s);
+  });
+}
+
+void Printer::stmt(const Stmt& s) {
+  if (const StmtLocal* local = std::get_if<StmtLocal>(&s.kind)) {
+    attrs(local->attrs);
+    word("let", local->let_kw);
+    pattern(*local->pattern);
+    if (local->colon) punct(':', *local->colon);
+    if (local->type) type(*local->type);
+    if (local->init) {
+      punct('=', local->init->eq);
+      expr(*local->init->expr);
+      if (local->init->else_kw) word("else", *local->init->else_kw);
+      if (local->init->diverge) block(*local->init->diverge);
+    }
+    punct(';', local->semi);
+    return;
+  }
+  const StmtExpr& e = std::get<StmtExpr>(s.kind);
+  if (e.expr) expr(*e.expr);
+  if (e.semi) punct(';', *e.semi);
+}
+
+void Printer::arm(const MatchArm& a) {
+  attrs(a.attrs);
+  pattern(*a.pattern);
+  if (a.if_kw) word("if", *a.if_kw);
+  if (a.guard) expr(*a.guard);
+  op("=>", a.fat_arrow);
+  expr(*a.body);
+  if (a.comma) punct(',', *a.comma);
+}
+
+}  // namespace zorvane
