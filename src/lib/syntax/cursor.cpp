@@ -115,6 +115,17 @@ void ParseCursor::skip_tree() {
   bump();
 }
 
+void ParseCursor::step_entry(int& depth) {
+  if (ptr_->kind == Kind::Group) {
+    ++depth;
+  }
+  ++ptr_;
+  while (ptr_ != scope_ && ptr_->kind == Kind::End) {
+    --depth;
+    ++ptr_;
+  }
+}
+
 bool ParseCursor::skip_token() {
   ignore_none();
   if (at_end()) return false;
@@ -379,12 +390,17 @@ ParseResult<PunctSpans> parse_punct(ParseCursor& input, std::string_view op) {
 namespace {
 
 // The first token at `c`, looking into invisible groups and passing empty
-// ones, with the cursor whose scope holds it.
+// ones, with the delimiter of the group that directly holds it.
 std::optional<std::pair<Span, Delimiter>> first_unexpected(ParseCursor c) {
+  int depth = 0;  // invisible groups entered
   while (!c.at_end()) {
-    std::optional<ParseCursor> inner = c.enter_invisible_group();
-    if (!inner) return std::make_pair(c.tree_span(), c.scope_delimiter());
-    if (auto found = first_unexpected(*inner)) return found;
+    const TokenTree* tree = c.tree();
+    if (tree) {
+      if (const Group* group = tree->group(); !group || group->delimiter != Delimiter::None) {
+        return std::make_pair(tree->span(), depth > 0 ? Delimiter::None : c.scope_delimiter());
+      }
+    }
+    c.step_entry(depth);
   }
   return std::nullopt;
 }

@@ -116,6 +116,9 @@ class ParseCursor {
   // Copies of the token trees from `begin` (a copy of this cursor made
   // earlier) up to this position.
   TokenSequence tokens_since(const ParseCursor& begin) const;
+  // Moves to the next entry, into an invisible group or out of one;
+  // `depth` counts the groups entered.
+  void step_entry(int& depth);
   // The same positions (for detecting progress).
   bool same_position(const ParseCursor& other) const { return ptr_ == other.ptr_; }
 

@@ -14,26 +14,28 @@ bool peek_path_word(const ParseCursor& input) {
   return false;
 }
 
-// `::`? word (`::` word)*, no generic arguments.
-ParseStatus parse_mod_style_path(ParseCursor& input) {
-  input.eat_punct("::");
-  bool any = false;
-  bool trailing = false;
+}  // namespace
+
+ParseResult<PathPtr> parse_mod_style_path(ParseCursor& input) {
+  auto path = std::make_unique<Path>();
+  std::optional<PunctSpans> colon2 = input.eat_punct("::");
   while (peek_path_word(input)) {
-    input.eat_ident();
-    any = true;
-    trailing = false;
-    if (!input.peek_punct("::")) break;
-    input.eat_punct("::");
-    trailing = true;
+    PathSegment segment;
+    segment.colon2 = colon2;
+    segment.ident = *input.eat_ident();
+    path->segments.push_back(std::move(segment));
+    colon2 = input.eat_punct("::");
+    if (!colon2) break;
   }
-  if (!any) {
+  if (path->segments.empty()) {
     ZV_CHECK(parse_ident(input));
-    return Unit{};
+  } else if (colon2) {
+    return input.error("expected path segment after `::`");
   }
-  if (trailing) return input.error("expected path segment after `::`");
-  return Unit{};
+  return path;
 }
+
+namespace {
 
 // A meta item: `unsafe` or a path, then a delimited group, `= value`, or
 // nothing.

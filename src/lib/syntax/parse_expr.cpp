@@ -5,7 +5,10 @@
 
 #include "literal/literal.h"
 #include "syntax/parse.h"
-#include "syntax/parse_external.h"
+#include "syntax/parse_generics.h"
+#include "syntax/parse_path.h"
+#include "syntax/parse_pattern.h"
+#include "syntax/parse_type.h"
 #include "syntax/parser.h"
 
 namespace zorvane {
@@ -277,7 +280,7 @@ ParseResult<ExprPtr> climb(ParseCursor& input, ExprPtr lhs, StructRule rule, Pre
       lhs = make_expr(ExprRange{std::move(lhs), limits.first, limits.second, std::move(end)});
     } else if (Prec::Cast >= base && input.peek_keyword("as")) {
       Span as_kw = *input.eat_keyword("as");
-      ZV_TRY(type, ext::parse_cast_type(input));
+      ZV_TRY(type, parse_type(input, TypeRule::Cast));
       ZV_CHECK(check_cast(input));
       lhs = make_expr(ExprCast{std::move(lhs), as_kw, std::move(type)});
     } else {
@@ -356,7 +359,7 @@ ParseResult<ExprPtr> trailer_helper(ParseCursor& input, ExprPtr e) {
       GenericArgsPtr turbofish;
       if (name && input.peek_punct("::")) {
         colons = input.eat_punct("::");
-        ZV_TRY(args, ext::parse_turbofish_args(input));
+        ZV_TRY(args, parse_generic_args(input));
         turbofish = std::move(args);
       }
       if (name && (turbofish || input.peek_group(Delimiter::Parenthesis))) {
@@ -417,7 +420,7 @@ ParseResult<ExprPtr> rest_of_path(ParseCursor& input, PathPtr path, StructRule r
         ZV_TRY(value, parse_expr(content, StructRule::Allowed));
         field.value = std::move(value);
       } else {
-        field.value = make_expr(ExprPath{ext::path_from_ident(*name)});
+        field.value = make_expr(ExprPath{path_from_ident(*name)});
       }
       node.fields.items.push_back(std::move(field));
       if (content.at_end()) break;
@@ -437,11 +440,11 @@ ParseResult<ExprPtr> expr_group(ParseCursor& input, StructRule rule) {
   ZV_TRY(inner, parse_expr(content, StructRule::Allowed));
   content.finish_group();
   if (ExprPath* path = inner->as<ExprPath>(); path && inner->attrs.empty()) {
-    size_t grouped_len = ext::path_segment_count(*path->path);
-    ZV_CHECK(ext::parse_path_rest(input, *path->path));
+    size_t grouped_len = path->path->segments.size();
+    ZV_CHECK(parse_path_rest(input, *path->path, PathStyle::Expr));
     ZV_TRY(extended, rest_of_path(input, std::move(path->path), rule));
     const ExprPath* still = extended->as<ExprPath>();
-    if (!still || ext::path_segment_count(*still->path) != grouped_len) return extended;
+    if (!still || still->path->segments.size() != grouped_len) return extended;
     inner = std::move(extended);
   }
   return make_expr(ExprGroup{delim, std::move(inner)});
@@ -517,7 +520,7 @@ ParseResult<ExprPtr> expr_break(ParseCursor& input, StructRule rule) {
 // `let pat = expr` (the initialiser binds tighter than `&&` and `||`).
 ParseResult<ExprPtr> expr_let(ParseCursor& input, StructRule rule) {
   Span let_kw = *input.eat_keyword("let");
-  ZV_TRY(pattern, ext::parse_pattern_multi(input));
+  ZV_TRY(pattern, parse_pattern_multi(input));
   ZV_TRY(eq, parse_punct(input, "="));
   ZV_TRY(lhs, unary_expr(input, rule));
   ZV_TRY(init, climb(input, std::move(lhs), rule, Prec::Compare));
@@ -557,7 +560,7 @@ ParseResult<ExprPtr> expr_while(ParseCursor& input, std::optional<Label> label) 
 
 ParseResult<ExprPtr> expr_for(ParseCursor& input, std::optional<Label> label) {
   Span for_kw = *input.eat_keyword("for");
-  ZV_TRY(pattern, ext::parse_pattern_multi(input));
+  ZV_TRY(pattern, parse_pattern_multi(input));
   ZV_TRY(in_kw, parse_keyword(input, "in"));
   ZV_TRY(iter, parse_expr(input, StructRule::Forbidden));
   ZV_TRY(body, block_with_inner(input));
@@ -624,7 +627,7 @@ ParseResult<ExprPtr> atom_labeled(ParseCursor& input) {
 ParseResult<ExprPtr> expr_closure(ParseCursor& input, StructRule rule) {
   ExprClosure node;
   if (input.peek_keyword("for")) {
-    ZV_TRY(lifetimes, ext::parse_bound_lifetimes(input));
+    ZV_TRY(lifetimes, parse_bound_lifetimes(input));
     node.lifetimes = std::move(lifetimes);
   }
   node.const_kw = input.eat_keyword("const");
@@ -638,11 +641,11 @@ ParseResult<ExprPtr> expr_closure(ParseCursor& input, StructRule rule) {
     ClosureParam param;
     ZV_TRY(attrs, parse_outer_attrs(input));
     param.attrs = std::move(attrs);
-    ZV_TRY(pattern, ext::parse_pattern_single(input));
+    ZV_TRY(pattern, parse_pattern(input));
     param.pattern = std::move(pattern);
     if (input.peek_punct(":")) {
       param.colon = input.eat_punct(":")->first();
-      ZV_TRY(type, ext::parse_type(input));
+      ZV_TRY(type, parse_type(input));
       param.type = std::move(type);
     }
     node.params.items.push_back(std::move(param));
@@ -653,7 +656,7 @@ ParseResult<ExprPtr> expr_closure(ParseCursor& input, StructRule rule) {
   node.or2 = input.eat_punct("|")->first();
   if (input.peek_punct("->")) {
     node.arrow = input.eat_punct("->");
-    ZV_TRY(ret, ext::parse_type(input));
+    ZV_TRY(ret, parse_type(input));
     node.ret = std::move(ret);
     ZV_TRY(body, parse_block(input, false));
     node.body = make_expr(ExprBlock{std::nullopt, std::move(body)});
@@ -721,7 +724,7 @@ ParseResult<ExprPtr> atom_expr(ParseCursor& input, StructRule rule) {
   if (closure_starts(input)) return expr_closure(input, rule);
   if (input.peek_keyword("builtin") && ahead(input, 1).peek_punct("#")) return expr_builtin(input);
   if (path_starts(input)) {
-    ZV_TRY(path, ext::parse_expr_path(input));
+    ZV_TRY(path, parse_expr_path(input));
     return rest_of_path(input, std::move(path), rule);
   }
   if (input.peek_group(Delimiter::Parenthesis)) return paren_or_tuple(input);
@@ -828,6 +831,14 @@ bool block_like(const Expr& expr) {
 }  // namespace
 
 std::string_view binary_op_text(BinaryOp op) { return info_of(op).text; }
+
+PathPtr path_from_ident(const Ident& ident) {
+  auto path = std::make_unique<Path>();
+  PathSegment segment;
+  segment.ident = ident;
+  path->segments.push_back(std::move(segment));
+  return path;
+}
 
 bool lt_starts_generic_params(const ParseCursor& input) {
   if (!input.peek_punct("<")) return false;
@@ -953,7 +964,7 @@ bool ends_with_brace(const Expr& expr) {
     if (auto* x = e->as<ExprAssign>()) next = x->rhs.get();
     if (auto* x = e->as<ExprBinary>()) next = x->rhs.get();
     if (auto* x = e->as<ExprBreak>()) next = x->value.get();
-    if (auto* x = e->as<ExprCast>()) return ext::type_ends_with_brace(*x->type);
+    if (auto* x = e->as<ExprCast>()) return type_ends_with_brace(*x->type);
     if (auto* x = e->as<ExprClosure>()) next = x->body.get();
     if (auto* x = e->as<ExprLet>()) next = x->expr.get();
     if (auto* x = e->as<ExprMacro>()) return x->tokens.delimiter == Delimiter::Brace;
@@ -985,7 +996,7 @@ ParseResult<MatchArm> MatchArm::parse(ParseCursor& input) {
   MatchArm arm;
   ZV_TRY(attrs, parse_outer_attrs(input));
   arm.attrs = std::move(attrs);
-  ZV_TRY(pattern, ext::parse_pattern_multi(input));
+  ZV_TRY(pattern, parse_pattern_multi(input));
   arm.pattern = std::move(pattern);
   if (input.peek_keyword("if")) {
     arm.if_kw = input.eat_keyword("if");

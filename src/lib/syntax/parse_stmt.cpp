@@ -1,7 +1,8 @@
 // Blocks and statements: `let` statements, expression statements, macro
 // statements and stray `;`. Items inside blocks are not parsed yet: a
 // statement that starts one is an error at its first token.
-#include "syntax/parse_external.h"
+#include "syntax/parse_pattern.h"
+#include "syntax/parse_type.h"
 #include "syntax/parser.h"
 
 namespace zorvane {
@@ -51,11 +52,11 @@ ParseResult<Stmt> parse_local(ParseCursor& input, Attributes attrs) {
   StmtLocal local;
   local.attrs = std::move(attrs);
   local.let_kw = *input.eat_keyword("let");
-  ZV_TRY(pattern, ext::parse_pattern_single(input));
+  ZV_TRY(pattern, parse_pattern(input));
   local.pattern = std::move(pattern);
   if (input.peek_punct(":")) {
     local.colon = input.eat_punct(":")->first();
-    ZV_TRY(type, ext::parse_type(input));
+    ZV_TRY(type, parse_type(input));
     local.type = std::move(type);
   }
   if (std::optional<PunctSpans> eq = input.eat_punct("=")) {
@@ -83,8 +84,7 @@ ParseResult<Stmt> parse_stmt(ParseCursor& input) {
   // `path! name ...` is an item macro.
   bool item_macro = false;
   ParseCursor look = input;
-  ParseState::Mark mark = input.state().mark();
-  if (ext::skip_mod_style_path(look) && look.peek_punct("!")) {
+  if (parse_mod_style_path(look).ok() && look.peek_punct("!")) {
     ParseCursor bang_next = after(look, 1);
     if (bang_next.peek_plain_ident() || bang_next.peek_keyword("try")) {
       item_macro = true;
@@ -92,7 +92,7 @@ ParseResult<Stmt> parse_stmt(ParseCursor& input) {
       ParseCursor brace_next = after(bang_next, 1);
       if (!((brace_next.peek_punct(".") && !brace_next.peek_punct("..")) ||
             brace_next.peek_punct("?"))) {
-        ZV_TRY(path, ext::parse_mod_style_path(input));
+        ZV_TRY(path, parse_mod_style_path(input));
         Span bang = input.eat_punct("!")->first();
         const Group& group = *input.peek_group(Delimiter::Brace);
         input.enter_group(Delimiter::Brace);
@@ -103,7 +103,6 @@ ParseResult<Stmt> parse_stmt(ParseCursor& input) {
       }
     }
   }
-  input.state().rollback(mark);
 
   if (input.peek_keyword("let") && !input.peek_invisible_group()) {
     return parse_local(input, std::move(attrs));

@@ -68,6 +68,15 @@ ParseResult<Attributes> parse_outer_attrs(ParseCursor& input);
 // Any number of `#![...]` at the start of a block-like body.
 ParseResult<Attributes> parse_inner_attrs(ParseCursor& input);
 
+// `::`-separated identifiers, `self`, `super`, `Self`, `crate`, without
+// generic arguments (attribute paths, macro statements). An empty path is
+// the identifier error of the next token; a trailing `::` is "expected path
+// segment after `::`".
+ParseResult<PathPtr> parse_mod_style_path(ParseCursor& input);
+
+// A one-segment path naming `ident`.
+PathPtr path_from_ident(const Ident& ident);
+
 // -- Blocks and statements (parse_stmt.cpp) -------------------------------------
 
 // `{ inner attributes, statements }`; "expected curly braces" when no brace
