@@ -25,6 +25,12 @@ TEST_P(ErrorTest, MessageAndSpan) {
 }
 
 constexpr Place kCallSite{""};
+constexpr const char* kPatternSet =
+    "expected one of: identifier, `::`, `<`, `_`, literal, `const`, `ref`, `mut`, `&`, "
+    "parentheses, square brackets, `..`, `const`";
+constexpr const char* kTypeSet =
+    "expected one of: `for`, parentheses, `fn`, `unsafe`, `extern`, identifier, `::`, `<`, "
+    "`dyn`, square brackets, `*`, `&`, `!`, `impl`, `_`, lifetime";
 
 INSTANTIATE_TEST_SUITE_P(
     Record, ErrorTest,
@@ -158,7 +164,22 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"«», \"x\"", "unexpected end of input, expected an expression", {"»"}},
         ErrorCase{"a + «», \"x\"", "unexpected end of input, expected an expression", {"»"}},
         ErrorCase{"«#[a]» x, \"x\"", "unexpected end of input, expected an expression", {"»"}},
-        ErrorCase{"a , «»", "expected string literal", {"«"}}));
+        ErrorCase{"a , «»", "expected string literal", {"«"}},
+        ErrorCase{"<T, \"x\"", "expected `>`", {","}},
+        ErrorCase{"<T>, \"x\"", "expected `::`", {","}},
+        ErrorCase{"x.f::y, \"x\"", "expected `<`", {"y"}},
+        ErrorCase{"x.f::<u8>, \"x\"", "expected parentheses", {","}},
+        ErrorCase{"a as (u8 2), \"x\"", "unexpected token, expected `)`", {"2"}},
+        ErrorCase{"const x, \"x\"", "expected `|`", {"x"}},
+        ErrorCase{"for<'a> x, \"x\"", "expected `|`", {"x"}},
+        ErrorCase{"self::<u8>, \"x\"", "expected identifier", {"<"}},
+        ErrorCase{"match a { x => {} as u8 }, \"x\"", kPatternSet, {"as"}},
+        ErrorCase{"match a { x => 1, , }, \"x\"", kPatternSet, {",", 2}},
+        ErrorCase{"|,| a, \"x\"", kPatternSet, {","}}, ErrorCase{"for , \"x\"", kPatternSet, {","}},
+        ErrorCase{"let = b, \"x\"", kPatternSet, {"="}}, ErrorCase{"a as , \"x\"", kTypeSet, {","}},
+        ErrorCase{"for<1> |x| x, \"x\"", kTypeSet, {"1"}},
+        ErrorCase{
+            "for<'a, 1> |x| x, \"x\"", "expected one of: identifier, lifetime, `const`", {"1"}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Blocks, ErrorTest,
