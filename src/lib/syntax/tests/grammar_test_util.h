@@ -1,0 +1,104 @@
+// Test helpers for the path, type and pattern grammars: run one entry point
+// on a cursor over lexed Rust text and check where it stopped, or which
+// error it gave and where.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "syntax/cursor.h"
+#include "syntax/error.h"
+#include "tokens/lexer.h"
+
+namespace zorvane::testing {
+
+// A token of the test source: the n-th token with this text; an empty text
+// stands for the call site (the scope span of the whole input).
+struct At {
+  std::string_view text;
+  int occurrence = 1;
+};
+
+inline Span span_at(const SourceMap& map, At at) {
+  return at.text.empty() ? map.call_site() : map.find(at.text, at.occurrence);
+}
+
+// The outcome of one entry point run on `source`: its error, else the group
+// leftover it noted, else success with the cursor where the entry point
+// stopped. `value` holds the parsed node on success.
+template <typename T>
+struct Outcome {
+  Lexed lexed;
+  std::optional<SyntaxError> error;
+  std::optional<T> value;
+  bool at_end = false;
+  Span next;  // on success, not at the end: the span where the rest starts
+};
+
+template <typename T, typename Parse>
+Outcome<T> run_parser(std::string_view source, Parse&& parse) {
+  Outcome<T> out{lex(source), {}, {}, false, {}};
+  TokenBuffer buffer(out.lexed.tokens);
+  ParseState state;
+  ParseCursor cursor(buffer, out.lexed.map.call_site(), state);
+  ParseResult<T> result = parse(cursor);
+  if (!result) {
+    out.error = std::move(result).error();
+  } else if (state.leftover) {
+    out.error = std::move(*state.leftover);
+  } else {
+    out.value = std::move(result).value();
+    out.at_end = cursor.at_end();
+    if (!out.at_end) out.next = cursor.span();
+  }
+  return out;
+}
+
+// `source` parses; the entry point stops before `rest` (at the end when
+// `rest` is empty).
+template <typename T, typename Parse>
+void expect_parses(std::string_view source, Parse&& parse, At rest = {}) {
+  SCOPED_TRACE(std::string("source: ") + std::string(source));
+  Outcome<T> r = run_parser<T>(source, std::forward<Parse>(parse));
+  const SourceMap& map = r.lexed.map;
+  if (r.error) {
+    const ErrorMessage& got = r.error->messages.front();
+    ADD_FAILURE() << "error: " << got.text << " at " << map.describe(got.start);
+    return;
+  }
+  if (rest.text.empty()) {
+    EXPECT_TRUE(r.at_end) << "stopped at " << map.describe(r.next);
+  } else {
+    Span want = map.find(rest.text, rest.occurrence);
+    EXPECT_FALSE(r.at_end) << "read to the end, want a stop at " << map.describe(want);
+    if (!r.at_end) {
+      EXPECT_EQ(r.next, want) << "stopped at " << map.describe(r.next) << ", want "
+                              << map.describe(want);
+    }
+  }
+}
+
+// `source` fails with `message` from `start` to `end` (`start` when not
+// given).
+template <typename T, typename Parse>
+void expect_fails(std::string_view source, Parse&& parse, std::string_view message, At start,
+                  std::optional<At> end = std::nullopt) {
+  SCOPED_TRACE(std::string("source: ") + std::string(source));
+  Outcome<T> r = run_parser<T>(source, std::forward<Parse>(parse));
+  const SourceMap& map = r.lexed.map;
+  ASSERT_TRUE(r.error.has_value()) << "parsed without error";
+  const ErrorMessage& got = r.error->messages.front();
+  EXPECT_EQ(got.text, message);
+  Span want_start = span_at(map, start);
+  Span want_end = span_at(map, end ? *end : start);
+  EXPECT_EQ(got.start, want_start)
+      << "start at " << map.describe(got.start) << ", want " << map.describe(want_start);
+  EXPECT_EQ(got.end, want_end) << "end at " << map.describe(got.end) << ", want "
+                               << map.describe(want_end);
+}
+
+}  // namespace zorvane::testing

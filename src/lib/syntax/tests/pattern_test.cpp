@@ -1,0 +1,244 @@
+// Patterns: what is accepted and where it ends, the structure that decides
+// later choices (or-patterns, tuples against parentheses, ranges), and the
+// message and span of each malformed pattern.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "syntax/parse_pattern.h"
+#include "syntax/tests/grammar_test_util.h"
+
+namespace zorvane::testing {
+namespace {
+
+auto single = [](ParseCursor& c) { return parse_pattern(c); };
+auto multi = [](ParseCursor& c) { return parse_pattern_multi(c); };
+
+struct Accept {
+  const char* source;
+  At rest = {};
+};
+
+TEST(PatternTest, AcceptsEveryForm) {
+  for (const Accept& c : std::initializer_list<Accept>{
+           {"x"},
+           {"r#fn"},
+           {"ref mut x"},
+           {"mut x @ Some(_)"},
+           {"x @ 1..=5"},
+           {"self"},
+           {"_"},
+           {".."},
+           {"1"},
+           {"-1"},
+           {"-1.5"},
+           {"true"},
+           {"'c'"},
+           {"b\"x\""},
+           {"1..=5"},
+           {"1..5"},
+           {"1...5"},
+           {"1.."},
+           {"..=5"},
+           {"..5"},
+           {"-5..=-1"},
+           {"a::B..=a::C"},
+           {"A..=<T>::MAX"},
+           {"'a'..='z'"},
+           {"const { 1 }.."},
+           {"const { N }"},
+           {"&x"},
+           {"&mut (a, b)"},
+           {"&&x"},
+           {"(a)"},
+           {"(a,)"},
+           {"()"},
+           {"(..)"},
+           {"(a, .., b)"},
+           {"[]"},
+           {"[a, b @ .., c,]"},
+           {"[(1..), (..=2)]"},
+           {"S { a, b: c, ref mut d, box e, 0: f, .. }"},
+           {"S { #[a] x, #[b] .., }"},
+           {"S {}"},
+           {"S(a, b | c)"},
+           {"a::S(..)"},
+           {"<T as Tr>::C"},
+           {"<T>::C { x }"},
+           {"Self"},
+           {"Self::A"},
+           {"Self(x)"},
+           {"super::A"},
+           {"crate::A(x)"},
+           {"self::A"},
+           {"a::<u8>::B"},
+           {"m!(x)"},
+           {"a::m![x]"},
+           {"m! {}"},
+           {"box x"},
+           {"box &mut (a, b)"},
+           {"| a | b"},
+           {"a | b | c"},
+           {"Some(1 | 2)"},
+           {"Some(| 1 | 2)"},
+       }) {
+    expect_parses<PatternPtr>(c.source, multi, c.rest);
+  }
+}
+
+TEST(PatternTest, EndsWhereThePatternDoes) {
+  for (const Accept& c : std::initializer_list<Accept>{
+           // `||` and `|=` do not continue an or-pattern.
+           {"a || b", {"|"}},
+           {"a |= b", {"|"}},
+           {"1..=5 => x", {"=", 2}},
+           {"1.. => x", {"="}},
+           {".. => x", {"="}},
+           {"x: u8", {":"}},
+           {"1.. if x", {"if"}},
+           {"1.. , x", {","}},
+           {"1.. ; x", {";"}},
+           // No macro after generic arguments.
+           {"a::<u8>!()", {"!"}},
+           {"x = 1", {"="}},
+           {"x in y", {"in"}},
+       }) {
+    expect_parses<PatternPtr>(c.source, multi, c.rest);
+  }
+  // A single pattern takes no `|` alternatives, also not after `@`.
+  expect_parses<PatternPtr>("a | b", single, {"|"});
+  expect_parses<PatternPtr>("a @ b | c", single, {"|"});
+  expect_parses<PatternPtr>("1.. | 2", single, {"|"});
+}
+
+TEST(PatternTest, KeepsTheStructure) {
+  auto parse = [](const char* source) {
+    Outcome<PatternPtr> r = run_parser<PatternPtr>(source, multi);
+    EXPECT_TRUE(r.value) << source;
+    return r.value ? std::move(*r.value) : PatternPtr{};
+  };
+  EXPECT_TRUE(parse("(a)")->is<PatParen>());
+  EXPECT_TRUE(parse("(a,)")->is<PatTuple>());
+  EXPECT_TRUE(parse("(..)")->is<PatTuple>());
+  EXPECT_TRUE(parse("..")->is<PatRest>());
+  EXPECT_TRUE(parse("a")->is<PatIdent>());
+  EXPECT_TRUE(parse("a::b")->is<PatPath>());
+  EXPECT_TRUE(parse("-1")->is<PatLit>());
+  EXPECT_TRUE(parse("const { 1 }")->is<PatConst>());
+
+  // A lone leading `|` still makes an or-pattern, which a printer needs.
+  PatternPtr lead = parse("| a");
+  ASSERT_TRUE(lead->is<PatOr>());
+  EXPECT_TRUE(lead->as<PatOr>()->leading_vert);
+  EXPECT_EQ(lead->as<PatOr>()->cases.size(), 1u);
+
+  PatternPtr range = parse("1...5");
+  ASSERT_TRUE(range->is<PatRange>());
+  EXPECT_EQ(range->as<PatRange>()->limits, PatRangeLimits::Closed);
+  EXPECT_TRUE(range->as<PatRange>()->dot3);
+  EXPECT_EQ(range->as<PatRange>()->op.len, 3);
+
+  PatternPtr fields = parse("S { 0: a, ref b, .. }");
+  const PatStruct* s = fields->as<PatStruct>();
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->fields.size(), 2u);
+  EXPECT_EQ(std::get<uint32_t>(s->fields.items[0].member.value), 0u);
+  EXPECT_TRUE(s->fields.items[0].pat);
+  EXPECT_TRUE(s->fields.items[1].ref_kw);
+  EXPECT_FALSE(s->fields.items[1].pat);
+  EXPECT_TRUE(s->rest);
+}
+
+struct Reject {
+  const char* source;
+  const char* message;
+  At start;
+  std::optional<At> end = std::nullopt;
+};
+
+constexpr const char* kPatternSet =
+    "expected one of: identifier, `::`, `<`, `_`, literal, `const`, `ref`, `mut`, `&`, "
+    "parentheses, square brackets, `..`, `const`";
+constexpr const char* kBoundSet =
+    "expected one of: literal, identifier, `::`, `<`, `self`, `Self`, `super`, `crate`, `const`";
+
+TEST(PatternTest, Rejects) {
+  const std::string at_end = std::string("unexpected end of input, ") + kPatternSet;
+  for (const Reject& c : std::initializer_list<Reject>{
+           {"= b", kPatternSet, {"="}},
+           {", x", kPatternSet, {","}},
+           {"{ x }", kPatternSet, {"{"}},
+           {"try", kPatternSet, {"try"}},
+           {"", at_end.c_str(), {}},
+           {"... = b",
+            "expected one of: identifier, `::`, `<`, `_`, literal, `const`, `ref`, `mut`, `&`, "
+            "parentheses, square brackets, `const`",
+            {"."}},
+           {"a @ => 1", kPatternSet, {"="}},
+           {"&mut => 1", kPatternSet, {"="}},
+           {"box => 1", kPatternSet, {"="}},
+           {"a | => 1", kPatternSet, {"="}},
+           {"|| a", kPatternSet, {"|", 2}},
+           {"(a, , )", kPatternSet, {",", 2}},
+           {"(a, &)", at_end.c_str(), {")"}},
+           {"-x => 1", kBoundSet, {"-"}},
+           {"- => 1", kBoundSet, {"-"}},
+           {"1..-x", kBoundSet, {"-"}},
+           {"1..= => 1", "expected range upper bound", {"=", 2}},
+           {"..= => 1", "expected range upper bound", {"=", 2}},
+           {"1...", "unexpected end of input, expected range upper bound", {}},
+           {"[1..]",
+            "range pattern is not allowed unparenthesized inside slice pattern",
+            {"."},
+            At{".", 2}},
+           {"[..=2]",
+            "range pattern is not allowed unparenthesized inside slice pattern",
+            {"."},
+            At{"="}},
+           {"[a, 1...]", "unexpected end of input, expected range upper bound", {"]"}},
+           {"[..5, x]",
+            "range pattern is not allowed unparenthesized inside slice pattern",
+            {"."},
+            At{".", 2}},
+           {"ref => 1", "expected identifier", {"="}},
+           {"ref fn", "expected identifier, found keyword `fn`", {"fn"}},
+           {"const => 1", "expected curly braces", {"="}},
+           {"m!", "unexpected end of input, expected delimiter", {}},
+           {"m! x", "expected delimiter", {"x"}},
+           {"(a b)", "expected `,`", {"b"}},
+           {"S(a b)", "expected `,`", {"b"}},
+           {"[a b]", "expected `,`", {"b"}},
+           {"S { a b }", "expected `,`", {"b"}},
+           {"S { 0 }", "expected `:`", {"}"}},
+           {"S { 0u8: x }", "expected unsuffixed integer", {"0u8"}},
+           {"S { -1: x }", "invalid digit found in string", {"-"}},
+           {"S { 4294967296: x }", "number too large to fit in target type", {"4294967296"}},
+           {"S { fn }", "expected identifier or integer", {"fn"}},
+           {"S { \"a\": x }", "expected identifier or integer", {"\"a\""}},
+           {"S { ref 0 }", "expected identifier", {"0"}},
+           {"S { box fn }", "expected identifier, found keyword `fn`", {"fn"}},
+           {"S { a: }", at_end.c_str(), {"}"}},
+           {"S { .., a }", "unexpected token, expected `}`", {"a"}},
+           {"S { .. a }", "unexpected token, expected `}`", {"a"}},
+           {"<T>::(a)", "expected identifier", {"("}},
+           {"a::", "unexpected end of input, expected identifier", {}},
+       }) {
+    expect_fails<PatternPtr>(c.source, multi, c.message, c.start, c.end);
+  }
+}
+
+TEST(PatternTest, DeepNestingIsAnErrorNotACrash) {
+  const std::pair<const char*, const char*> units[] = {
+      {"&", ""}, {"(", ")"}, {"[", "]"}, {"S(", ")"}, {"box ", ""}, {"a @ ", ""}, {"S { a: ", "}"}};
+  for (auto [open, close] : units) {
+    std::string source;
+    for (int i = 0; i < 5000; ++i) source += open;
+    source += "x";
+    for (int i = 0; i < 5000; ++i) source += close;
+    Outcome<PatternPtr> r = run_parser<PatternPtr>(source, multi);
+    EXPECT_TRUE(r.error.has_value()) << open;
+  }
+}
+
+}  // namespace
+}  // namespace zorvane::testing
