@@ -5,12 +5,18 @@
          programs assert their own results.
   ui     compiles each ui/*.rs, which must fail, and compares rustc's
          diagnostics (level, message, line, column, and the notes and helps
-         under them) with ui/<name>.expected. --bless rewrites those files.
+         under them) and any other output on standard error with
+         ui/<name>.expected. --bless rewrites those files.
   cargo  builds and runs the cargo project in cargo/ offline, with the
          library given through cargo's configuration.
+  shown-panic
+         (nightly rustc) compiles panic/ascii_panic.rs with
+         -Zproc-macro-backtrace, which asks the library to print its panics,
+         and checks the printout on standard error.
 """
 
 import argparse
+import re
 import difflib
 import json
 import os
@@ -64,6 +70,9 @@ def diagnostics_of(stderr):
     lines = []
     for raw in stderr.splitlines():
         if not raw.startswith("{"):
+            # Anything else on standard error, such as a panic printout that
+            # should have been hidden, is part of the result.
+            lines.append(f"stderr: {raw}")
             continue
         diagnostic = json.loads(raw)
         if diagnostic.get("$message_type", "diagnostic") != "diagnostic":
@@ -114,10 +123,32 @@ def build_cargo_project(args, work):
     return 1, 0
 
 
+def check_shown_panic(args, work):
+    source = HERE / "panic" / "ascii_panic.rs"
+    env = dict(os.environ)
+    env.pop("RUST_BACKTRACE", None)
+    result = subprocess.run(
+        rustc_command(args, source, ["-Zproc-macro-backtrace", "--emit=metadata",
+                                     "--crate-type=lib", "--out-dir", str(work)]),
+        env=env, capture_output=True, text=True)
+    printout = re.compile(
+        r"\nthread '<unnamed>' \(\d+\) panicked at src/lib/macros/[\w/]+\.cpp:\d+:\d+:\n"
+        r"must use an ascii string\n")
+    note = "note: run with `RUST_BACKTRACE=1` environment variable to display a backtrace\n"
+    found = len(printout.findall(result.stderr))
+    notes = result.stderr.count(note)
+    if (result.returncode == 0 or found != 2 or notes != 1
+            or result.stderr.count("proc macro panicked") != 2):
+        print(f"FAIL shown panic: {found} printouts, {notes} notes\n{result.stderr}")
+        return 1, 1
+    print("ok   shown panic")
+    return 1, 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("mode", choices=["run", "ui", "cargo"])
+    parser.add_argument("mode", choices=["run", "ui", "cargo", "shown-panic"])
     parser.add_argument("--rustc", required=True)
     parser.add_argument("--library", required=True)
     parser.add_argument("--work", required=True, help="directory for build products")
@@ -127,7 +158,8 @@ def main():
 
     work = Path(args.work) / args.mode
     work.mkdir(parents=True, exist_ok=True)
-    modes = {"run": run_programs, "ui": check_ui, "cargo": build_cargo_project}
+    modes = {"run": run_programs, "ui": check_ui, "cargo": build_cargo_project,
+             "shown-panic": check_shown_panic}
     total, failures = modes[args.mode](args, work)
     print(f"{total - failures} of {total} passed")
     return 1 if failures else 0
