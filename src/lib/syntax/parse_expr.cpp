@@ -77,8 +77,10 @@ const BinaryOpInfo& info_of(BinaryOp op) {
 
 // The binary operator at the position, if any (not consumed).
 const BinaryOpInfo* peek_binary_op(const ParseCursor& input) {
+  const Punct* first = input.peek_punct_char();
+  if (!first) return nullptr;
   for (const BinaryOpInfo& info : kBinaryOps) {
-    if (input.peek_punct(info.text)) return &info;
+    if (info.text[0] == first->ch && input.peek_punct(info.text)) return &info;
   }
   return nullptr;
 }
