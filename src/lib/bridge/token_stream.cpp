@@ -99,17 +99,22 @@ void encode_lit_kind(Buffer& b, const Literal& lit) {
   if (raw) put_u8(b, lit.raw_hashes);
 }
 
-// A group whose contents are still a compiler stream.
+// A group whose contents are still a compiler stream; its place in the
+// sequence holds a stand-in until the contents are converted.
 struct PendingGroup {
   size_t index;
-  TokenStream contents;
+  uint32_t stream;
+  Delimiter delimiter;
+  Span open;
+  Span close;
+  Span entire;
 };
 
-// Decodes the answer of ts_into_trees. Group streams come back as raw
-// handles first and are owned once the whole answer is read.
+// The answer of ts_into_trees. Group streams come back as raw handles
+// first and are owned once the whole answer is read.
 struct DecodedTrees {
   TokenSequence trees;
-  std::vector<std::pair<size_t, uint32_t>> groups;
+  std::vector<PendingGroup> groups;
 };
 
 DecodedTrees decode_trees(Reader& r) {
@@ -125,8 +130,12 @@ DecodedTrees decode_trees(Reader& r) {
         Span open{r.handle()};
         Span close{r.handle()};
         Span entire{r.handle()};
-        if (stream != 0) out.groups.emplace_back(out.trees.size(), stream);
-        out.trees.push(Group(delimiter, TokenSequence(), open, close, entire));
+        if (stream == 0) {
+          out.trees.push(Group(delimiter, TokenSequence(), open, close, entire));
+        } else {
+          out.groups.push_back({out.trees.size(), stream, delimiter, open, close, entire});
+          out.trees.push(Punct{});
+        }
         break;
       }
       case TreeTag::Punct: {
@@ -213,14 +222,15 @@ TokenSequence into_sequence(TokenStream stream) {
 
   // Own every group stream before converting any, so a panic in one
   // releases the rest.
-  std::vector<PendingGroup> pending;
-  pending.reserve(decoded.groups.size());
-  for (auto [index, handle] : decoded.groups) pending.push_back({index, TokenStream(handle)});
+  std::vector<TokenStream> streams;
+  streams.reserve(decoded.groups.size());
+  for (const PendingGroup& g : decoded.groups) streams.emplace_back(g.stream);
 
   auto& trees = decoded.trees.trees();
-  for (PendingGroup& g : pending) {
-    auto& group = std::get<Group>(trees[g.index].variant());
-    group.stream = std::make_shared<const TokenSequence>(into_sequence(std::move(g.contents)));
+  for (size_t i = 0; i < streams.size(); ++i) {
+    const PendingGroup& g = decoded.groups[i];
+    trees[g.index] = TokenTree(
+        Group(g.delimiter, into_sequence(std::move(streams[i])), g.open, g.close, g.entire));
   }
   return std::move(decoded.trees);
 }
