@@ -2,11 +2,15 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 
 namespace zorvane::testing {
 namespace {
+
+// Host buffers may be made and freed on several threads at once.
+std::mutex host_lock;
 
 std::set<void*>& host_allocations() {
   static std::set<void*> live;
@@ -14,6 +18,7 @@ std::set<void*>& host_allocations() {
 }
 
 extern "C" Buffer host_reserve(Buffer b, size_t additional) {
+  std::lock_guard lock(host_lock);
   size_t capacity = b.len + additional + 16;
   void* data = std::malloc(capacity);
   if (b.len != 0) std::memcpy(data, b.data, b.len);
@@ -29,6 +34,7 @@ extern "C" Buffer host_reserve(Buffer b, size_t additional) {
 
 extern "C" void host_drop(Buffer b) {
   if (b.capacity == 0) return;
+  std::lock_guard lock(host_lock);
   // A buffer that the host did not make must never reach its drop.
   if (host_allocations().erase(b.data) == 0) std::abort();
   std::free(b.data);
@@ -99,11 +105,15 @@ Buffer host_buffer(const std::vector<uint8_t>& bytes) {
 }
 
 bool is_host_buffer(const Buffer& b) {
+  std::lock_guard lock(host_lock);
   return b.reserve == host_reserve && b.drop == host_drop &&
          (b.capacity == 0 || host_allocations().count(b.data) == 1);
 }
 
-size_t live_host_buffers() { return host_allocations().size(); }
+size_t live_host_buffers() {
+  std::lock_guard lock(host_lock);
+  return host_allocations().size();
+}
 
 void drop_buffer(Buffer b) { b.drop(b); }
 

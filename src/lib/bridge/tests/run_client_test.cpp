@@ -7,6 +7,7 @@
 
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bridge/client.h"
@@ -110,13 +111,17 @@ TEST_F(RunClientTest, EmptyOutputIsAnsweredWithoutStream) {
 TEST_F(RunClientTest, BridgeIsAvailableOnlyInsideTheMacroAndGivesTheCallSite) {
   static Span seen;
   static bool available;
+  static bool available_elsewhere;
   auto probe = [](TokenStream in) {
     available = is_available();
+    // Another thread runs no macro function meanwhile.
+    std::thread([] { available_elsewhere = is_available(); }).join();
     seen = call_site();
     return in;
   };
   auto answer = expand(compiler.request(input("x"), false, 40), probe);
   EXPECT_TRUE(available);
+  EXPECT_FALSE(available_elsewhere);
   EXPECT_EQ(seen, Span{40});
   EXPECT_EQ(answer.size(), 6u);
   // The macro handed its input back untouched: no call at all.
@@ -264,6 +269,36 @@ TEST_F(RunClientTest, SymbolsDoNotOutliveTheirExpansion) {
   auto late = catch_unwind([] { (void)kept->text(); });
   ASSERT_TRUE(late.has_value());
   EXPECT_EQ(late->text(), "use-after-free of `proc_macro` symbol");
+}
+
+TEST(RunClientThreadsTest, ExpansionsOnTwoThreadsShareNoState) {
+  // Each thread has its own bridge and interner: a macro that interns and
+  // checks its symbols, and round-trips its input, never sees the other's.
+  auto macro = [](TokenStream in) {
+    TokenSequence seq = into_sequence(std::move(in));
+    Symbol first = Symbol::intern(seq[0].ident()->text);
+    for (int i = 0; i < 20; ++i) Symbol::intern(std::to_string(i));
+    if (first.text() != seq[0].ident()->text) panic_static("symbol from another thread");
+    return from_sequence(seq);
+  };
+  auto worker = [&](const char* name, int* failures) {
+    for (int i = 0; i < 200; ++i) {
+      FakeCompiler compiler;
+      uint32_t in = compiler.add_stream(zorvane::testing::lex(std::string(name) + " (x)").tokens);
+      Buffer answer = run_client(compiler.request(in, false), macro);
+      if (answer.len != 6 || answer.data[0] != 0) ++*failures;
+      drop_buffer(answer);
+      if (INTERNER.size() != 0 || BRIDGE_STATE != nullptr) ++*failures;
+    }
+  };
+  int failures_a = 0, failures_b = 0;
+  std::thread a(worker, "alpha", &failures_a);
+  std::thread b(worker, "beta", &failures_b);
+  a.join();
+  b.join();
+  EXPECT_EQ(failures_a, 0);
+  EXPECT_EQ(failures_b, 0);
+  EXPECT_EQ(live_host_buffers(), 0u);
 }
 
 TEST(InternerTest, NumbersRunOutAndClearingSaturates) {
