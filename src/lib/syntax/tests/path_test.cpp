@@ -5,6 +5,7 @@
 #include "syntax/parse_generics.h"
 #include "syntax/parse_path.h"
 #include "syntax/tests/grammar_test_util.h"
+#include "syntax/tests/parse_test_support.h"
 
 namespace zorvane::testing {
 namespace {
@@ -116,6 +117,30 @@ TEST(PathTest, Rejects) {
   // The `<` of a turbofish after a method name is required.
   expect_fails<GenericArgsPtr>("y", generic_args, "expected `<`", {"y"});
   expect_fails<GenericArgsPtr>("<u8", generic_args, "expected `,`", {});
+}
+
+// Paths reached from the macro input.
+TEST(PathTest, ThroughTheRecord) {
+  struct Case {
+    const char* source;
+    const char* message;
+    Place start;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"<T, \"x\"", "expected `>`", {","}},
+           {"<T>, \"x\"", "expected `::`", {","}},
+           {"a::, \"x\"", "expected identifier", {","}},
+           {"a::fn, \"x\"", "expected identifier, found keyword `fn`", {"fn"}},
+           {"self::<u8>, \"x\"", "expected identifier", {"<"}},
+           {"x.f::y, \"x\"", "expected `<`", {"y"}},
+           {"Vec::<u8 , \"x\"", "expected `,`", {""}},
+           {"a::(b), \"x\"", "expected `,`", {":"}},
+       }) {
+    expect_error(c.source, c.message, c.start);
+  }
+  expect_accepted("a::<Vec<u8>>()");
+  expect_accepted("<Vec<u8> as Tr>::f::<u8>(x)");
+  expect_accepted("x.f::<'a, { N }, -1>()");
 }
 
 TEST(GenericsTest, AcceptsParameters) {

@@ -7,6 +7,7 @@
 
 #include "syntax/parse_pattern.h"
 #include "syntax/tests/grammar_test_util.h"
+#include "syntax/tests/parse_test_support.h"
 
 namespace zorvane::testing {
 namespace {
@@ -225,6 +226,45 @@ TEST(PatternTest, Rejects) {
        }) {
     expect_fails<PatternPtr>(c.source, multi, c.message, c.start, c.end);
   }
+}
+
+// Patterns reached from the macro input through `let`, `match`, closures
+// and `for`.
+TEST(PatternTest, ThroughTheRecord) {
+  struct Case {
+    const char* source;
+    const char* message;
+    Place start;
+    std::optional<Place> end = std::nullopt;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"let = b, \"x\"", kPatternSet, {"="}},
+           {"let ... = b, \"x\"",
+            "expected one of: identifier, `::`, `<`, `_`, literal, `const`, `ref`, `mut`, `&`, "
+            "parentheses, square brackets, `const`",
+            {"."}},
+           {"match a { -x => 1 }, \"x\"", kBoundSet, {"-"}},
+           {"match a { 1..= => 1 }, \"x\"", "expected range upper bound", {"=", 2}},
+           {"match a { [1..] => 1 }, \"x\"",
+            "range pattern is not allowed unparenthesized inside slice pattern",
+            {"."},
+            Place{".", 2}},
+           {"| , \"x\"", kPatternSet, {","}},
+           {"match a { a || b => 1 }, \"x\"", "expected `=>`", {"|"}},
+           {"match a { S { .., a } => 1 }, \"x\"", "unexpected token, expected `}`", {"a", 2}},
+           {"{ let a | b = x; }, \"x\"", "expected `;`", {"|"}},
+           {"for , \"x\"", kPatternSet, {","}},
+           {"{ let }, \"x\"",
+            "unexpected end of input, expected one of: identifier, `::`, `<`, "
+            "`_`, literal, `const`, `ref`, `mut`, `&`, parentheses, square "
+            "brackets, `..`, `const`",
+            {"}"}},
+       }) {
+    expect_error(c.source, c.message, c.start, c.end);
+  }
+  expect_accepted("match a { | A | B(..) if x => 1, S { a, .. } => 2, [x, .., y] => 3, _ => 4 }");
+  expect_accepted("if let Some(x @ 1..=5) | None = a {}");
+  expect_accepted("|&(a, ref mut b): &(u8, u8), [c, ..]: [u8; 2]| a");
 }
 
 TEST(PatternTest, DeepNestingIsAnErrorNotACrash) {

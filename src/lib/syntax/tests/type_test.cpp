@@ -7,6 +7,7 @@
 #include "syntax/parse_generics.h"
 #include "syntax/parse_type.h"
 #include "syntax/tests/grammar_test_util.h"
+#include "syntax/tests/parse_test_support.h"
 
 namespace zorvane::testing {
 namespace {
@@ -255,6 +256,57 @@ TEST(TypeTest, ReportsTokensLeftInGroups) {
           {"(Tr 1) + (?Sized 2)", "unexpected token, expected `)`", {"2"}},
       },
       full);
+}
+
+// The same grammar reached from the macro input, where a cast and a `let`
+// type lead into it.
+TEST(TypeTest, ThroughTheRecord) {
+  struct Case {
+    const char* source;
+    const char* message;
+    Place start;
+    std::optional<Place> end = std::nullopt;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"a as 1, \"x\"", kTypeSet, {"1"}},
+           {"a as for<'a> dyn X, \"x\"",
+            "expected one of: identifier, `fn`, `unsafe`, `extern`, `super`, `self`, `Self`, "
+            "`crate`",
+            {"dyn"}},
+           {"a as for<1> fn(), \"x\"", "expected one of: identifier, lifetime, `const`", {"1"}},
+           {"a as *u8, \"x\"", "expected `const` or `mut`", {"u8"}},
+           {"a as unsafe x, \"x\"", "expected `fn`", {"x"}},
+           {"a as impl [mut] X, \"x\"", "expected `const`", {"mut"}},
+           {"a as dyn 'a, \"x\"",
+            "at least one trait is required for an object type",
+            {"dyn"},
+            Place{"a", 2}},
+           {"a as impl 'a, \"x\"", "at least one trait must be specified", {"impl"}, Place{"a", 2}},
+           {"a as dyn use<'a>, \"x\"",
+            "`use<...>` precise capturing syntax is not allowed here",
+            {"use"},
+            Place{">"}},
+           {"a as &dyn [const] X, \"x\"", "`[const]` is not allowed here", {"[const]"}},
+           {"a as &dyn const X, \"x\"", "`const` is not allowed here", {"const"}},
+           {"a as impl for<'a> ?X, \"x\"",
+            "`for<...>` binder not allowed with `?` trait polarity modifier",
+            {"?"}},
+           // No `+` after a cast: `'a` is then read as a label.
+           {"a as dyn X + 'a, \"x\"", "expected `:`", {","}},
+           // A path type takes `<` as its arguments, even after `as`.
+           {"a as u8 < b, \"x\"", "expected `,`", {""}},
+           {"a as Box<Fn(u8)>, \"x\"", "expected `,`", {"("}},
+           {"a as Fn(u8) -> u8, \"x\"", "casts cannot be followed by a function call", {"("}},
+           {"a as dyn , \"x\"", "expected identifier", {","}},
+           {"a as &'a , \"x\"", kTypeSet, {","}},
+           {"{ let x: = 1; }, \"x\"", kTypeSet, {"="}},
+           {"a as «Vec» < u8 > b, \"x\"", "comparison operators cannot be chained", {">"}},
+       }) {
+    expect_error(c.source, c.message, c.start, c.end);
+  }
+  expect_accepted("a as «u8» < b");
+  expect_accepted("a as fn(u8) -> Vec<u8>");
+  expect_accepted("{ let x: impl Fn(u8) -> u8 + Send = f; }");
 }
 
 TEST(TypeTest, BraceAtTheEnd) {
