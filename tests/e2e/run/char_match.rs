@@ -6,6 +6,19 @@ fn multi_byte(c: char) -> Option<usize> {
     zorvane::gen_char_match!(c, "aé€🦀z")
 }
 
+// Fragments passed on by another macro arrive in invisible groups.
+macro_rules! via_expr {
+    ($e:expr, $s:expr) => {
+        zorvane::gen_char_match!($e, $s)
+    };
+}
+
+macro_rules! via_literal {
+    ($e:expr, $s:literal) => {
+        zorvane::gen_char_match!($e, $s)
+    };
+}
+
 struct Holder {
     c: char,
 }
@@ -51,6 +64,10 @@ fn main() {
     assert_eq!(zorvane::gen_char_match!(Holder { c: 'y' }.c, "xy"), Some(1));
     assert_eq!(zorvane::gen_char_match!({ let c = 'x'; c }, "xy"), Some(0));
     assert_eq!(zorvane::gen_char_match!(if true { 'é' } else { 'a' }, "aé"), Some(1));
+
+    assert_eq!(via_expr!('é', "aé"), Some(1));
+    assert_eq!(via_literal!(Holder { c: 'b' }.c, "ab"), Some(1));
+    assert_eq!(via_expr!(if 1 + 1 == 2 { 'x' } else { 'y' }, "yx"), Some(1));
 
     // The names Some and None mean what they mean where the macro is used.
     assert_eq!(zorvane::gen_char_match!('b', "ab").map(|i| i * 10), Some(10));
