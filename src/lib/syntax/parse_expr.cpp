@@ -441,12 +441,16 @@ ParseResult<ExprPtr> expr_group(ParseCursor& input, StructRule rule) {
   ParseCursor content = *input.enter_invisible_group(&delim);
   ZV_TRY(inner, parse_expr(content, StructRule::Allowed));
   content.finish_group();
-  if (ExprPath* path = inner->as<ExprPath>(); path && inner->attrs.empty()) {
-    size_t grouped_len = path->path->segments.size();
-    ZV_CHECK(parse_path_rest(input, *path->path, PathStyle::Expr));
-    ZV_TRY(extended, rest_of_path(input, std::move(path->path), rule));
-    const ExprPath* still = extended->as<ExprPath>();
+  if (ExprPath* grouped = inner->as<ExprPath>(); grouped && inner->attrs.empty()) {
+    PathPtr path = std::move(grouped->path);
+    uint32_t grouped_len = static_cast<uint32_t>(path->segments.size());
+    // Noted so that printing gives the group back around its segments.
+    path->group_starts.push_back({delim, grouped_len, false});
+    ZV_CHECK(parse_path_rest(input, *path, PathStyle::Expr));
+    ZV_TRY(extended, rest_of_path(input, std::move(path), rule));
+    ExprPath* still = extended->as<ExprPath>();
     if (!still || still->path->segments.size() != grouped_len) return extended;
+    still->path->group_starts.pop_back();
     inner = std::move(extended);
   }
   return make_expr(ExprGroup{delim, std::move(inner)});

@@ -3,16 +3,68 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "syntax/printer.h"
 #include "syntax/tests/parse_test_support.h"
 
 namespace zorvane::testing {
 namespace {
 
+// Tokens as (text, span) in order, spacing ignored; a group as its
+// delimiters, each with the group's whole span.
+void flatten(const TokenSequence& tokens, std::vector<std::pair<std::string, uint32_t>>& out) {
+  for (const TokenTree& tree : tokens) {
+    if (const Group* g = tree.group()) {
+      out.emplace_back(g->delimiter == Delimiter::None ? "«" : std::string(open_text(g->delimiter)),
+                       g->entire.handle);
+      flatten(g->contents(), out);
+      out.emplace_back(
+          g->delimiter == Delimiter::None ? "»" : std::string(close_text(g->delimiter)),
+          g->entire.handle);
+    } else if (const Ident* id = tree.ident()) {
+      out.emplace_back((id->is_raw ? "r#" : "") + id->text, id->span.handle);
+    } else if (const Punct* p = tree.punct()) {
+      out.emplace_back(std::string(1, p->ch), p->span.handle);
+    } else {
+      out.emplace_back(tree.literal()->text(), tree.literal()->span.handle);
+    }
+  }
+}
+
+std::string describe(const std::vector<std::pair<std::string, uint32_t>>& tokens) {
+  std::string s;
+  for (const auto& [text, span] : tokens) s += text + "@" + std::to_string(span) + " ";
+  return s;
+}
+
 class AcceptTest : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(AcceptTest, ParsesUpToTheSeparator) { expect_accepted(GetParam()); }
+// Accepted, and the tree keeps every token: printed back it gives the same
+// tokens with the same spans.
+TEST_P(AcceptTest, ParsesUpToTheSeparatorAndKeepsEveryToken) {
+  expect_accepted(GetParam());
+  const std::string source = GetParam();
+  // Tokens looked through inside invisible groups, and float literals split
+  // into tuple indices (`x.0.1`), come back in another form.
+  if (source.find("«") != std::string::npos ||
+      std::regex_search(source, std::regex("\\.[0-9]+\\.[0-9]"))) {
+    return;
+  }
+  Parsed parsed = parse_source(source + " , \"x\"");
+  if (!parsed.result.ok()) return;
+  TokenSequence printed;
+  print_expr(printed, *parsed.result->expr);
+  TokenSequence written(
+      std::vector<TokenTree>(parsed.lexed.tokens.begin(), parsed.lexed.tokens.end() - 2));
+  std::vector<std::pair<std::string, uint32_t>> want, got;
+  flatten(written, want);
+  flatten(printed, got);
+  EXPECT_EQ(describe(got), describe(want));
+}
 
 INSTANTIATE_TEST_SUITE_P(Atoms, AcceptTest,
                          ::testing::Values("1", "\"s\"", "b'a'", "1.5e3f64", "true", "false", "x",
@@ -210,6 +262,46 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"«a + b» * c", "(* (group (+ a b)) c)"}, ShapeCase{"«a».b", "(. (group a) b)"},
         ShapeCase{"«a»::b", "b"}, ShapeCase{"«S» { x: 1 }", "struct"},
         ShapeCase{"a «+» b", "(+ a b)"}));
+
+}  // namespace
+}  // namespace zorvane::testing
+
+namespace zorvane::testing {
+namespace {
+
+// The arm record that the macros parse their built arms into.
+TEST(MatchArmRecord, KeepsItsOwnComma) {
+  struct Case {
+    const char* source;
+    bool comma;
+    bool guard;
+  };
+  for (const Case& c : {Case{"'a' => Some(0usize),", true, false}, Case{"_ => None,", true, false},
+                        Case{"x if x > 0 => {}", false, true}, Case{"x => {},", true, false},
+                        Case{"#[a] 1 | 2 => f()", false, false}}) {
+    SCOPED_TRACE(c.source);
+    Lexed lexed = lex(c.source);
+    ParseResult<MatchArm> arm = parse_complete<MatchArm>(lexed.tokens, lexed.map.call_site());
+    ASSERT_TRUE(arm.ok()) << arm.error().first_message();
+    EXPECT_EQ(arm->comma.has_value(), c.comma);
+    EXPECT_EQ(arm->guard != nullptr, c.guard);
+    EXPECT_EQ(arm->fat_arrow.len, 2);
+  }
+}
+
+TEST(MatchArmRecord, Errors) {
+  Lexed extra = lex("_ => None, x");
+  ParseResult<MatchArm> arm = parse_complete<MatchArm>(extra.tokens, extra.map.call_site());
+  ASSERT_FALSE(arm.ok());
+  EXPECT_EQ(arm.error().first_message(), "unexpected token");
+  EXPECT_EQ(arm.error().messages[0].start, extra.map.find("x"));
+
+  Lexed missing = lex("_ => None x");
+  arm = parse_complete<MatchArm>(missing.tokens, missing.map.call_site());
+  ASSERT_FALSE(arm.ok());
+  EXPECT_EQ(arm.error().first_message(), "expected `,`");
+  EXPECT_EQ(arm.error().messages[0].start, missing.map.find("x"));
+}
 
 }  // namespace
 }  // namespace zorvane::testing
