@@ -7,6 +7,36 @@
 cmake_minimum_required(VERSION 3.25)
 
 file(MAKE_DIRECTORY ${OUT_DIR})
+
+# Runs at every build: the stub is compiled again only when the compiler or
+# the stub changed, and the outputs are rewritten only when their contents
+# change, so that nothing that depends on them rebuilds needlessly.
+execute_process(COMMAND ${RUSTC} -vV OUTPUT_VARIABLE version RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cannot run ${RUSTC}")
+endif()
+file(SHA256 ${STUB_DIR}/lib.rs stub_hash)
+file(SHA256 ${CMAKE_CURRENT_LIST_FILE} script_hash)
+set(stamp "${RUSTC}\n${version}${stub_hash}\n${script_hash}\n")
+set(stamp_file ${OUT_DIR}/stub.stamp)
+if(EXISTS ${stamp_file} AND EXISTS ${OUT_DIR}/metadata.bin AND EXISTS ${OUT_DIR}/crate_id.h)
+  file(READ ${stamp_file} old_stamp)
+  if(old_stamp STREQUAL stamp)
+    return()
+  endif()
+endif()
+
+# Writes content to file unless it already holds exactly that.
+function(write_if_changed file content)
+  if(EXISTS ${file})
+    file(READ ${file} old)
+    if(old STREQUAL content)
+      return()
+    endif()
+  endif()
+  file(WRITE ${file} "${content}")
+endfunction()
+
 set(stub ${OUT_DIR}/libzorvane_stub.so)
 execute_process(
   COMMAND ${RUSTC} --crate-name zorvane --crate-type proc-macro --edition 2021
@@ -19,12 +49,15 @@ if(NOT rc EQUAL 0)
 endif()
 
 execute_process(
-  COMMAND ${OBJCOPY} --dump-section .rustc=${OUT_DIR}/metadata.bin ${stub} ${OUT_DIR}/stub.tmp
+  COMMAND ${OBJCOPY} --dump-section .rustc=${OUT_DIR}/metadata.new ${stub} ${OUT_DIR}/stub.tmp
   RESULT_VARIABLE rc)
 file(REMOVE ${OUT_DIR}/stub.tmp)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "no .rustc section in ${stub}")
 endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different ${OUT_DIR}/metadata.new
+                        ${OUT_DIR}/metadata.bin)
+file(REMOVE ${OUT_DIR}/metadata.new)
 
 execute_process(COMMAND ${NM} -D --defined-only ${stub} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
 string(REGEX MATCH "rust_metadata_zorvane_([0-9a-f]+)" found "${symbols}")
@@ -42,11 +75,5 @@ set(header "// Generated from the declaration stub compiled by ${RUSTC}.
 #define ZORVANE_CRATE_ID \"${id}\"
 #define ZORVANE_METADATA_FILE \"${OUT_DIR}/metadata.bin\"
 ")
-# Rewritten only on change, so an unchanged identifier rebuilds nothing.
-set(header_file ${OUT_DIR}/crate_id.h)
-if(EXISTS ${header_file})
-  file(READ ${header_file} old)
-endif()
-if(NOT old STREQUAL header)
-  file(WRITE ${header_file} "${header}")
-endif()
+write_if_changed(${OUT_DIR}/crate_id.h "${header}")
+file(WRITE ${stamp_file} "${stamp}")
