@@ -278,6 +278,10 @@ ParseResult<std::optional<Generics>> parse_generics(ParseCursor& input) {
 }
 
 ParseResult<TypeParamBound> parse_bound(ParseCursor& input, const BoundRules& rules) {
+  // Bounds nest through binders (`for<T: for<U: ...> X> ...`) without
+  // passing through a type.
+  DepthGuard guard(input);
+  if (guard.exceeded()) return nesting_error(input);
   if (std::optional<Lifetime> lifetime = input.eat_lifetime()) {
     return TypeParamBound{std::move(*lifetime)};
   }

@@ -326,8 +326,8 @@ TEST(TypeTest, BraceAtTheEnd) {
 
 TEST(TypeTest, DeepNestingIsAnErrorNotACrash) {
   const std::pair<const char*, const char*> units[] = {
-      {"&", ""},     {"[", "]"},       {"(", ")"}, {"*const ", ""},
-      {"Vec<", ">"}, {"fn() -> ", ""}, {"«", "»"}, {"dyn Fn() -> ", ""}};
+      {"&", ""},        {"[", "]"}, {"(", ")"},           {"*const ", ""},    {"Vec<", ">"},
+      {"fn() -> ", ""}, {"«", "»"}, {"dyn Fn() -> ", ""}, {"for<T: ", "> X"}, {"Tr<Item: ", ">"}};
   for (auto [open, close] : units) {
     std::string source;
     for (int i = 0; i < 5000; ++i) source += open;
