@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -99,6 +102,27 @@ void expect_fails(std::string_view source, Parse&& parse, std::string_view messa
       << "start at " << map.describe(got.start) << ", want " << map.describe(want_start);
   EXPECT_EQ(got.end, want_end) << "end at " << map.describe(got.end) << ", want "
                                << map.describe(want_end);
+}
+
+#ifndef ZORVANE_RUSTC
+#define ZORVANE_RUSTC "rustc"
+#endif
+
+// Whether the compiler's own parser accepts `text` as a crate (checked on
+// the parse only). False too when there is no compiler to ask.
+inline bool rustc_parses(const std::string& text, const std::string& name) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "zorvane_grammar_diff";
+  std::filesystem::create_directories(dir);
+  std::filesystem::path file = dir / (name + ".rs");
+  std::ofstream(file) << text;
+  std::string cmd = std::string("RUSTC_BOOTSTRAP=1 ") + ZORVANE_RUSTC +
+                    " --edition 2024 -Zparse-crate-root-only " + file.string() + " >" +
+                    (dir / (name + ".log")).string() + " 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+inline bool rustc_available() {
+  return std::system((std::string(ZORVANE_RUSTC) + " --version >/dev/null 2>&1").c_str()) == 0;
 }
 
 }  // namespace zorvane::testing

@@ -267,6 +267,52 @@ TEST(PatternTest, ThroughTheRecord) {
   expect_accepted("|&(a, ref mut b): &(u8, u8), [c, ..]: [u8; 2]| a");
 }
 
+// Patterns from real code, as the compiler's parser accepts them in arms.
+TEST(PatternTest, AcceptsWhatTheCompilerAccepts) {
+  const char* patterns[] = {
+      "Some(ref x) | None",
+      "Ok(v @ 0..=9) | Err(_)",
+      "[first, .., last]",
+      "[x, rest @ ..]",
+      "&[a, b]",
+      "(0, ref mut y, _)",
+      "Point { x: 0, y: ref y, .. }",
+      "Enum::Variant { a: (b, c), .. }",
+      "b'a'..=b'z' | b'A'..=b'Z'",
+      "i32::MIN..=-1",
+      "..=0",
+      "5..",
+      "-1",
+      "\"str\"",
+      "&&(ref a, ref b)",
+      "box x",
+      "<T as Tr>::CONST",
+      "mac!(x)",
+      "Self { x }",
+      "Self::A(..)",
+      "crate::E::V",
+      "r#type",
+      "x @ Some(_)",
+      "(a | b, c)",
+      "[_, _, ..]",
+      "S(0 | 1, ..)",
+      "| A | B",
+      "Foo::<u8>::Bar { .. }",
+      "S { 0: x, 1: ref y }",
+      "&mut Some(ref mut x)",
+      "(..)",
+      "'a'..='z'",
+      "1.0..2.5",
+      "[.., (1..)]",
+  };
+  if (!rustc_available()) GTEST_SKIP() << "no rustc";
+  std::string file = "fn f() { match x {\n";
+  for (const char* pattern : patterns) file += std::string(pattern) + " => {}\n";
+  file += "} }\n";
+  ASSERT_TRUE(rustc_parses(file, "patterns")) << "the compiler rejects one of the patterns";
+  for (const char* pattern : patterns) expect_parses<PatternPtr>(pattern, multi);
+}
+
 TEST(PatternTest, DeepNestingIsAnErrorNotACrash) {
   const std::pair<const char*, const char*> units[] = {
       {"&", ""}, {"(", ")"}, {"[", "]"}, {"S(", ")"}, {"box ", ""}, {"a @ ", ""}, {"S { a: ", "}"}};

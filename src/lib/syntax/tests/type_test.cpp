@@ -309,6 +309,50 @@ TEST(TypeTest, ThroughTheRecord) {
   expect_accepted("{ let x: impl Fn(u8) -> u8 + Send = f; }");
 }
 
+// Types from real code, as the compiler's parser accepts them in `let _: T;`.
+TEST(TypeTest, AcceptsWhatTheCompilerAccepts) {
+  const char* types[] = {
+      "Option<Box<dyn Fn(&str) -> Result<(), Box<dyn std::error::Error + Send + Sync>> + "
+      "'static>>",
+      "&'static [&'static str]",
+      "<<T as Iterator>::Item as IntoIterator>::IntoIter",
+      "impl for<'a> Fn(&'a u8) -> &'a u8",
+      "fn(&mut Formatter<'_>) -> fmt::Result",
+      "unsafe extern \"C\" fn(*const c_char, ...) -> c_int",
+      "[[u8; 4]; N * 2]",
+      "PhantomData<fn() -> T>",
+      "HashMap<String, Vec<(usize, &'a str)>>",
+      "Pin<&mut dyn Future<Output = ()>>",
+      "impl Iterator<Item: Clone> + use<'a, T>",
+      "*mut *const ()",
+      "(i32, (u8,), [(); 0])",
+      "Vec<<T as Tr>::A>",
+      "Foo<{ N + 1 }, 'a>",
+      "Foo<-1>",
+      "dyn for<'a> Tr<'a> + Send",
+      "&dyn (Fn(u8))",
+      "fn() -> !",
+      "Box<dyn Tr<Assoc = u8> + '_>",
+      "<Self as Tr>::Out",
+      "Tr<'a, N = 3>",
+      "impl Fn() + ?Sized",
+      "&mut (dyn Tr + 'a)",
+      "impl FnMut(u8) -> (u8, u8) + Clone",
+      "fn(u8) -> fn(u16) -> u32",
+      "for<'a> fn(&'a u8)",
+      "Box<dyn (Tr) + Send>",
+      "impl (Tr) + Send",
+      "[u8; { 4 }]",
+      "Tr<N = { 1 }>",
+      "&'a (dyn Tr<u8, Output = ()> + Send + 'b)",
+  };
+  if (!rustc_available()) GTEST_SKIP() << "no rustc";
+  std::string file;
+  for (const char* type : types) file += std::string("fn f() { let _: ") + type + "; }\n";
+  ASSERT_TRUE(rustc_parses(file, "types")) << "the compiler rejects one of the types";
+  for (const char* type : types) expect_parses<TypePtr>(type, full);
+}
+
 TEST(TypeTest, BraceAtTheEnd) {
   auto ends_with_brace = [](const char* source) {
     Outcome<TypePtr> r = run_parser<TypePtr>(source, full);
