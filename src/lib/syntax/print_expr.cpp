@@ -528,24 +528,30 @@ void Printer::block(const Block& b) {
 }
 
 void Printer::stmt(const Stmt& s) {
-  if (const StmtLocal* local = std::get_if<StmtLocal>(&s.kind)) {
-    attrs(local->attrs);
-    word("let", local->let_kw);
-    pattern(*local->pattern);
-    if (local->colon) punct(':', *local->colon);
-    if (local->type) type(*local->type);
-    if (local->init) {
-      punct('=', local->init->eq);
-      expr(*local->init->expr);
-      if (local->init->else_kw) word("else", *local->init->else_kw);
-      if (local->init->diverge) block(*local->init->diverge);
-    }
-    punct(';', local->semi);
-    return;
-  }
-  const StmtExpr& e = std::get<StmtExpr>(s.kind);
-  if (e.expr) expr(*e.expr);
-  if (e.semi) punct(';', *e.semi);
+  std::visit(
+      [&](const auto& node) {
+        using T = std::decay_t<decltype(node)>;
+        if constexpr (std::is_same_v<T, StmtLocal>) {
+          attrs(node.attrs);
+          word("let", node.let_kw);
+          pattern(*node.pattern);
+          if (node.colon) punct(':', *node.colon);
+          if (node.type) type(*node.type);
+          if (node.init) {
+            punct('=', node.init->eq);
+            expr(*node.init->expr);
+            if (node.init->else_kw) word("else", *node.init->else_kw);
+            if (node.init->diverge) block(*node.init->diverge);
+          }
+          punct(';', node.semi);
+        } else if constexpr (std::is_same_v<T, StmtExpr>) {
+          if (node.expr) expr(*node.expr);  // null for a stray `;`
+          if (node.semi) punct(';', *node.semi);
+        } else {
+          static_assert(sizeof(T) == 0, "every statement kind is printed");
+        }
+      },
+      s.kind);
 }
 
 void Printer::arm(const MatchArm& a) {

@@ -166,6 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         PrintCase{"unsafe { a }"}, PrintCase{"'l: while let Some(x) = y { }"},
         PrintCase{"f(yield a)"}, PrintCase{"become f()"}, PrintCase{"builtin # offset_of(a, b)"},
         PrintCase{"#[attr(x)] #[doc = \"d\"] a"}, PrintCase{"«a + b»"},
+
         // Statements and inner attributes.
         PrintCase{"{ # ![allow(x)] let x: u8 = 1; let Some(y) = z else { return; }; x; ; m!(); }"},
         // Types.
@@ -332,6 +333,43 @@ TEST(PrintMatchTest, UserGroupsTakeTheirWholeSpan) {
   ASSERT_TRUE(inner);
   EXPECT_EQ(inner->open, m.lexed.map.find("(", 2));
   EXPECT_EQ(inner->close, m.lexed.map.find(")"));
+}
+
+// `««a»::b»::c` and `«Vec»::<u8>`: the first segments of a path inside
+// invisible groups, the generic arguments of the last of them outside.
+TEST(PrintPathTest, SegmentsInInvisibleGroups) {
+  const auto segment = [](std::string_view name, uint32_t span, std::optional<Span> colon2) {
+    PathSegment s;
+    if (colon2) s.colon2 = PunctSpans{{*colon2, *colon2, {}}, 2};
+    s.ident = Ident{std::string(name), false, Span{span}};
+    return s;
+  };
+  Path path;
+  path.segments.push_back(segment("a", 10, std::nullopt));
+  path.segments.push_back(segment("b", 11, Span{20}));
+  path.segments.push_back(segment("c", 12, Span{21}));
+  path.group_starts.push_back({DelimSpan{Delimiter::None, {}, {}, Span{30}}, 1, false});
+  path.group_starts.push_back({DelimSpan{Delimiter::None, {}, {}, Span{31}}, 2, false});
+  TokenSequence out;
+  print_path(out, path);
+  EXPECT_EQ(to_string(out), "««a» :: b» :: c");
+  ASSERT_TRUE(out[0].group());
+  EXPECT_EQ(out[0].group()->entire, Span{31});
+  EXPECT_EQ(out[0].group()->open, Span{31});
+  EXPECT_EQ(out[0].group()->contents()[0].group()->entire, Span{30});
+
+  Path generic;
+  generic.segments.push_back(segment("Vec", 10, std::nullopt));
+  generic.segments[0].args_colon2 = PunctSpans{{Span{20}, Span{20}, {}}, 2};
+  auto args = std::make_unique<GenericArgs>();
+  args->lt = Span{40};
+  args->gt = Span{41};
+  args->args.items.push_back(GenericArg{make_type(TypeInfer{Span{42}})});
+  generic.segments[0].args = std::move(args);
+  generic.group_starts.push_back({DelimSpan{Delimiter::None, {}, {}, Span{30}}, 1, true});
+  TokenSequence out2;
+  print_path(out2, generic);
+  EXPECT_EQ(to_string(out2), "«Vec» :: < _ >");
 }
 
 }  // namespace
