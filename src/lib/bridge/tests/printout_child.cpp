@@ -1,6 +1,7 @@
 // Runs a sequence of expansions in a fresh process, for the tests of the
 // panic printout: the hook lives for the life of the process. Each argument
-// is one expansion, "<show>:<what>" with show 0 or 1 and what one of
+// is one expansion, "<show>:<what>" with show the digit of the request's
+// show_panics byte and what one of
 //   ok     the macro hands its input back
 //   panic  the macro panics with "boom"
 //   any    the macro panics with a payload that is no string
@@ -42,10 +43,11 @@ int main(int argc, char** argv) {
   testing::FakeCompiler compiler;
   for (int i = 1; i < argc; ++i) {
     std::string step = argv[i];
-    bool show = step[0] == '1';
     std::string what = step.substr(2);
-    ExpansionRequest request = what == "short" ? compiler.request_with({1, 0}, show)
-                                               : compiler.request(compiler.add_stream({}), show);
+    ExpansionRequest request = what == "short" ? compiler.request_with({1, 0}, false)
+                                               : compiler.request(compiler.add_stream({}), false);
+    // The whole byte goes into the request; only its bit 0 counts.
+    request.show_panics = static_cast<uint8_t>(step[0] - '0');
     MacroFunction macro = what == "panic"  ? boom
                           : what == "any"  ? any
                           : what == "dtor" ? drop_panics

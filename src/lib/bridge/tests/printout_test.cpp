@@ -84,6 +84,9 @@ TEST(PrintoutTest, FirstRequestDecidesWhetherPanicsInMacrosShow) {
       {{"0:panic", "1:panic", "0:panic"}, 0},
       {{"1:panic", "0:panic", "0:panic"}, 3},
       {{"0:ok", "1:panic"}, 0},
+      // Only bit 0 of the flag byte is read.
+      {{"2:panic", "1:panic"}, 0},
+      {{"3:panic", "2:panic"}, 2},
       // Failing before the macro runs is always shown.
       {{"0:short", "0:panic", "0:short"}, 2},
   };
