@@ -30,7 +30,7 @@ HERE = Path(__file__).resolve().parent
 
 def rustc_command(args, source, extra):
     return [args.rustc, "--edition", "2021", "--extern", f"zorvane={args.library}",
-            *extra, str(source)]
+            *args.rustc_flag, *extra, str(source)]
 
 
 def run_programs(args, work):
@@ -153,6 +153,8 @@ def main():
     parser.add_argument("--library", required=True)
     parser.add_argument("--work", required=True, help="directory for build products")
     parser.add_argument("--cargo", default="cargo")
+    parser.add_argument("--rustc-flag", action="append", default=[],
+                        help="a further rustc flag for every compilation")
     parser.add_argument("--bless", action="store_true", help="rewrite the ui expectations")
     args = parser.parse_args()
 
