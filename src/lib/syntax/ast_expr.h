@@ -428,6 +428,13 @@ struct Expr {
   Attributes attrs;  // outer attributes written before the expression
   Kind kind;
 
+  Expr(Attributes a, Kind k) : attrs(std::move(a)), kind(std::move(k)) {}
+  Expr(Expr&&) = default;
+  Expr& operator=(Expr&&) = default;
+  // Releases chains built by loops (`a + b + c`, `a.b().c`), which nest on
+  // their left without bound, iteratively rather than recursively.
+  ~Expr();
+
   template <typename T>
   const T* as() const {
     return std::get_if<T>(&kind);
@@ -444,7 +451,7 @@ struct Expr {
 
 template <typename T>
 ExprPtr make_expr(T node, Attributes attrs = {}) {
-  return std::make_unique<Expr>(Expr{std::move(attrs), Expr::Kind(std::move(node))});
+  return std::make_unique<Expr>(std::move(attrs), Expr::Kind(std::move(node)));
 }
 
 // -- Statements ---------------------------------------------------------------
@@ -468,9 +475,10 @@ struct StmtLocal {
 };
 
 // An expression statement, with its `;` if written. Macro statements are
-// expression statements holding an ExprMacro.
+// expression statements holding an ExprMacro; a `;` standing alone is a
+// statement without expression.
 struct StmtExpr {
-  ExprPtr expr;
+  ExprPtr expr;  // null for a lone `;`
   std::optional<Span> semi;
 };
 

@@ -155,6 +155,8 @@ ParseResult<Attributes> expr_attrs(ParseCursor& input) {
 // An operand after `..`/`..=` or a binary operator: a prefix operand and the
 // operators that bind tighter than `prec` (and `=` again for assignment).
 ParseResult<ExprPtr> binop_rhs(ParseCursor& input, StructRule rule, Prec prec) {
+  DepthGuard guard(input);  // right-nested chains (`a = b = c`) recurse here
+  if (guard.exceeded()) return nesting_error(input);
   ZV_TRY(rhs, unary_expr(input, rule));
   for (;;) {
     Prec next = peek_precedence(input);
@@ -537,6 +539,8 @@ ParseResult<ExprPtr> expr_let(ParseCursor& input, StructRule rule) {
 ParseResult<Block> block_with_inner(ParseCursor& input) { return parse_block(input, true); }
 
 ParseResult<ExprPtr> expr_if(ParseCursor& input) {
+  DepthGuard guard(input);  // `else if` chains recurse here
+  if (guard.exceeded()) return nesting_error(input);
   Span if_kw = *input.eat_keyword("if");
   ZV_TRY(cond, parse_expr(input, StructRule::Forbidden));
   ZV_TRY(then_branch, parse_block(input, false));

@@ -27,11 +27,17 @@ TEST(DeepNesting, TooDeepIsAnErrorNotAStackOverflow) {
     std::string open, inner, close;
   };
   const std::vector<Case> cases = {
-      {"(", "a", ")"},        {"[", "a", "]"},
-      {"{", "a", "}"},        {"-", "a", ""},
-      {"&", "a", ""},         {"|x| ", "a", ""},
-      {"«", "a", "»"},        {"a + (", "b", ")"},
-      {"if a { ", "b", " }"}, {"{ let x = ", "a", "; }"},
+      {"(", "a", ")"},
+      {"[", "a", "]"},
+      {"{", "a", "}"},
+      {"-", "a", ""},
+      {"&", "a", ""},
+      {"|x| ", "a", ""},
+      {"«", "a", "»"},
+      {"a + (", "b", ")"},
+      {"if a { ", "b", " }"},
+      {"{ let x = ", "a", "; }"},
+      {"if a {} else ", "{}", ""},
   };
   for (const Case& c : cases) {
     std::string source = nested(10000, c.open, c.inner, c.close) + ", \"x\"";
@@ -39,6 +45,35 @@ TEST(DeepNesting, TooDeepIsAnErrorNotAStackOverflow) {
     Parsed parsed = parse_source(source);
     ASSERT_FALSE(parsed.result.ok());
     EXPECT_EQ(parsed.result.error().first_message(), "expression nested too deeply");
+  }
+}
+
+// Operator and postfix chains are built in a loop and nest on their left
+// without bound; a tree of such depth must also be released without deep
+// recursion.
+TEST(DeepNesting, LongChainsParseAndAreReleased) {
+  for (const char* link : {"a + ", "a = ", "a.f()", "a[0]", "a as u8"}) {
+    std::string source;
+    if (std::string(link) == "a + ") {
+      for (int i = 0; i < 200000; ++i) source += link;
+      source += "a";
+    } else if (std::string(link) == "a = ") {
+      // Right-nested through recursion: bounded by the nesting limit.
+      for (int i = 0; i < 10000; ++i) source += link;
+      source += "a";
+    } else {
+      source = "a";
+      std::string suffix = std::string(link).substr(1);
+      for (int i = 0; i < 200000; ++i) source += suffix;
+    }
+    source += ", \"x\"";
+    SCOPED_TRACE(link);
+    Parsed parsed = parse_source(source);
+    if (std::string(link) == "a = ") {
+      EXPECT_FALSE(parsed.result.ok());
+    } else {
+      EXPECT_TRUE(parsed.result.ok());
+    }
   }
 }
 
