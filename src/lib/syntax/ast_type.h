@@ -102,6 +102,31 @@ struct Generics {
   Span gt;
 };
 
+// `'a: 'b + 'c` in a where clause.
+struct PredicateLifetime {
+  Lifetime lifetime;
+  Span colon;
+  Punctuated<Lifetime> bounds;  // `+`-separated
+};
+
+// `for<'a> T: Bound + 'a` in a where clause.
+struct PredicateType {
+  BoundLifetimesPtr lifetimes;  // may be null
+  TypePtr bounded;
+  Span colon;
+  Bounds bounds;
+};
+
+struct WherePredicate {
+  std::variant<PredicateLifetime, PredicateType> kind;
+};
+
+// `where T: A, 'a: 'b,`
+struct WhereClause {
+  Span where_kw;
+  Punctuated<WherePredicate> predicates;
+};
+
 // `for<'a, T>`: a binder's generic parameters.
 struct BoundLifetimes {
   Span for_kw;

@@ -277,6 +277,71 @@ ParseResult<std::optional<Generics>> parse_generics(ParseCursor& input) {
   return std::optional<Generics>(std::move(generics));
 }
 
+namespace {
+
+// Where the predicates of a where clause, or the bounds of one, end.
+bool at_where_end(const ParseCursor& input) {
+  return input.at_end() || input.peek_group(Delimiter::Brace) || input.peek_punct(",") ||
+         input.peek_punct(";") || (input.peek_punct(":") && !input.peek_punct("::")) ||
+         input.peek_punct("=");
+}
+
+ParseResult<WherePredicate> parse_where_predicate(ParseCursor& input) {
+  {
+    ParseCursor ahead = input;
+    if (std::optional<Lifetime> lifetime = ahead.eat_lifetime();
+        lifetime && ahead.peek_punct(":")) {
+      input = ahead;
+      PredicateLifetime predicate{std::move(*lifetime), input.eat_punct(":")->first(), {}};
+      // A second `:` ends the list too.
+      while (!at_where_end(input) && !input.peek_punct(":")) {
+        std::optional<Lifetime> bound = input.eat_lifetime();
+        if (!bound) return input.error("expected lifetime");
+        predicate.bounds.items.push_back(std::move(*bound));
+        std::optional<PunctSpans> plus = input.eat_punct("+");
+        if (!plus) break;
+        predicate.bounds.separators.push_back(plus->first());
+      }
+      return WherePredicate{std::move(predicate)};
+    }
+  }
+  PredicateType predicate;
+  ZV_TRY(lifetimes, parse_optional_bound_lifetimes(input));
+  predicate.lifetimes = std::move(lifetimes);
+  ZV_TRY(bounded, parse_type(input));
+  predicate.bounded = std::move(bounded);
+  ZV_TRY(colon, parse_punct(input, ":"));
+  predicate.colon = colon.first();
+  const BoundRules rules{.allow_plus = true, .allow_precise_capture = false, .allow_const = true};
+  while (!at_where_end(input)) {
+    ZV_TRY(bound, parse_bound(input, rules));
+    predicate.bounds.items.push_back(std::move(bound));
+    std::optional<PunctSpans> plus = input.eat_punct("+");
+    if (!plus) break;
+    predicate.bounds.separators.push_back(plus->first());
+  }
+  return WherePredicate{std::move(predicate)};
+}
+
+}  // namespace
+
+ParseResult<WhereClause> parse_where_clause(ParseCursor& input) {
+  WhereClause clause;
+  ZV_TRY(where_kw, parse_keyword(input, "where"));
+  clause.where_kw = where_kw;
+  if (input.peek_punct("<") && starts_generic_params(input)) {
+    return input.error("generic parameters on `where` clauses are reserved for future use");
+  }
+  while (!at_where_end(input)) {
+    ZV_TRY(predicate, parse_where_predicate(input));
+    clause.predicates.items.push_back(std::move(predicate));
+    std::optional<PunctSpans> comma = input.eat_punct(",");
+    if (!comma) break;
+    clause.predicates.separators.push_back(comma->first());
+  }
+  return clause;
+}
+
 ParseResult<TypeParamBound> parse_bound(ParseCursor& input, const BoundRules& rules) {
   // Bounds nest through binders (`for<T: for<U: ...> X> ...`) without
   // passing through a type.

@@ -26,6 +26,12 @@ ParseResult<BoundLifetimesPtr> parse_optional_bound_lifetimes(ParseCursor& input
 // An item's `<...>` generic parameters if `<` follows.
 ParseResult<std::optional<Generics>> parse_generics(ParseCursor& input);
 
+// `where` and its predicates, up to the end, `{`, `;`, `=`, a `:` or a
+// `,` where a predicate would start. "generic parameters on `where`
+// clauses are reserved for future use" when a `<` that starts generic
+// parameters follows `where`.
+ParseResult<WhereClause> parse_where_clause(ParseCursor& input);
+
 // Where a bound list stands and what it may hold.
 struct BoundRules {
   bool allow_plus = true;              // more than one bound

@@ -186,6 +186,41 @@ TEST(GenericsTest, Rejects) {
   }
 }
 
+TEST(GenericsTest, WhereClauses) {
+  auto where = [](ParseCursor& c) { return parse_where_clause(c); };
+  for (const Accept& c : std::initializer_list<Accept>{
+           {"where T: Clone + 'a, 'a: 'b + 'c, for<'x> F: Fn(&'x u8), Vec<T>: Send,"},
+           {"where <T as X>::Y: Z"},
+           {"where T:, U: [const] X"},
+           {"where T: X {}", {"{"}},
+           {"where T: X;", {";"}},
+           {"where T: X = u8", {"="}},
+           {"where T: X, , U: Y", {",", 2}},
+           {"where 'a: 'b: x", {":", 2}},
+           {"where {}", {"{"}},
+       }) {
+    expect_parses<WhereClause>(c.source, where, c.rest);
+  }
+  for (const Reject& c : std::initializer_list<Reject>{
+           {"where <T> X: Y",
+            "generic parameters on `where` clauses are reserved for future use",
+            {"<"}},
+           {"where T {}", "expected `:`", {"{"}},
+           {"where T", "expected `:`", {}},
+           {"where 'a: x", "expected lifetime", {"x"}},
+           {"where T: 1", "expected identifier", {"1"}},
+       }) {
+    expect_fails<WhereClause>(c.source, where, c.message, c.start);
+  }
+  Outcome<WhereClause> r = run_parser<WhereClause>("where 'a: 'b, for<'x> T: A + B", where);
+  ASSERT_TRUE(r.value);
+  ASSERT_EQ(r.value->predicates.size(), 2u);
+  EXPECT_TRUE(std::holds_alternative<PredicateLifetime>(r.value->predicates.items[0].kind));
+  const auto& typed = std::get<PredicateType>(r.value->predicates.items[1].kind);
+  EXPECT_TRUE(typed.lifetimes);
+  EXPECT_EQ(typed.bounds.size(), 2u);
+}
+
 TEST(GenericsTest, WhenLessThanStartsParameters) {
   struct Case {
     const char* source;
