@@ -45,9 +45,9 @@ ParseStatus parse_more_bounds(ParseCursor& input, Bounds& bounds, bool check_sta
   return Unit{};
 }
 
-// The span of the last lifetime among bounds that hold no trait, or none
-// when a trait (or a const trait) is among them. `nontrait_end` also counts
-// the `>` of `use<...>`.
+// For bounds that hold no trait: where the error about it ends (the last
+// lifetime's name, or the `>` of a later `use<...>`). None when a trait is
+// among them.
 std::optional<Span> bounds_without_trait(const Bounds& bounds) {
   std::optional<Span> last;
   for (const TypeParamBound& bound : bounds.items) {
@@ -60,8 +60,8 @@ std::optional<Span> bounds_without_trait(const Bounds& bounds) {
   return last;
 }
 
-// `dyn`-less trait object starting with a lifetime, or inside `(...)`:
-// bounds with `+` allowed; `begin` is where the error range starts.
+// A trait object without `dyn` that starts with a lifetime (`'a + Tr`,
+// also inside parentheses); `+` is always allowed here.
 ParseResult<TypePtr> parse_bare_trait_object(ParseCursor& input) {
   Span begin = input.span();
   const BoundRules rules{.allow_plus = true, .allow_precise_capture = false, .allow_const = false};
@@ -71,8 +71,6 @@ ParseResult<TypePtr> parse_bare_trait_object(ParseCursor& input) {
   }
   return make_type(TypeTraitObject{std::nullopt, std::nullopt, std::move(bounds)});
 }
-
-ParseResult<TypePtr> parse_ambiguous(ParseCursor& input, Rules rules);
 
 // A type in an invisible group; a path may go on after the group.
 ParseResult<TypePtr> parse_grouped(ParseCursor& input, Rules rules) {
