@@ -1,7 +1,9 @@
 // Printing expressions, blocks, statements and match arms, with the
 // parentheses that the tokens of a condition need.
 #include <array>
+#include <deque>
 #include <utility>
+#include <vector>
 
 #include "syntax/print_internal.h"
 
@@ -171,13 +173,20 @@ std::array<EdgeChild, 2> edge_children(const Expr& e) {
 
 // Whether the rules of a condition put parentheses anywhere in `e` when
 // its invisible groups are read as if they were not there. Walks only the
-// edges along which the rules reach, so it stops at every delimiter.
-bool rules_wrap_flat(const Expr& expr, const Edge& edge) {
-  if (!edge.any()) return false;
-  const Expr& e = strip_groups(expr);
-  if (rules_wrap(e, edge)) return true;
-  for (const EdgeChild& child : edge_children(e)) {
-    if (child.expr && rules_wrap_flat(*child.expr, edge.child(child.slot))) return true;
+// edges along which the rules reach, so it stops at every delimiter. Left
+// operands are followed in a loop: chains like `a + b + c` nest on their
+// left without bound, while right operands nest only as deep as the parser
+// recursed.
+bool rules_wrap_flat(const Expr* e, Edge edge) {
+  while (e && edge.any()) {
+    e = &strip_groups(*e);
+    if (rules_wrap(*e, edge)) return true;
+    const std::array<EdgeChild, 2> children = edge_children(*e);
+    if (children[1].expr && rules_wrap_flat(children[1].expr, edge.child(children[1].slot))) {
+      return true;
+    }
+    e = children[0].expr;
+    edge = edge.child(children[0].slot);
   }
   return false;
 }
@@ -193,7 +202,7 @@ bool group_needs_parens(const ExprGroup& group, const PrintCtx& ctx) {
   if (prec < ctx.min) return true;
   if (ctx.callee && inner.is<ExprField>()) return true;
   if (ctx.before_lt && right_edge_ends_in_cast(inner)) return true;
-  return rules_wrap_flat(inner, ctx.flat_edge);
+  return rules_wrap_flat(&inner, ctx.flat_edge);
 }
 
 bool before_lt(BinaryOp op) {
@@ -284,7 +293,48 @@ void Printer::member(const Member& member) {
   literal(index);
 }
 
+// Chains built by the parser's loops (`a + b + c`, `a.b().c`) nest on their
+// left without bound, so the left spine is walked in a loop: prefixes
+// (added parentheses, attributes) on the way down, the rest of each node on
+// the way back up.
 void Printer::expr(const Expr& e, const PrintCtx& ctx) {
+  struct Frame {
+    const Expr* expr;
+    PrintCtx ctx;
+    bool wrapped;
+  };
+  std::vector<Frame> frames;
+  std::deque<TokenSequence> open;  // contents of added parentheses, innermost last
+  TokenSequence* const base = out_;
+  const Expr* cur = &e;
+  PrintCtx cur_ctx = ctx;
+  for (;;) {
+    if (cur->is<ExprGroup>()) break;
+    const bool wrapped = rules_wrap(*cur, cur_ctx.edge);
+    // Within added parentheses no rule applies.
+    const PrintCtx own = wrapped ? PrintCtx{} : cur_ctx;
+    const Expr* left = nullptr;
+    PrintCtx left_ctx;
+    if (!chain_left(*cur, own, left, left_ctx)) break;
+    if (wrapped) out_ = &open.emplace_back();
+    attrs(cur->attrs);
+    frames.push_back({cur, own, wrapped});
+    cur = left;
+    cur_ctx = left_ctx;
+  }
+  operand(*cur, cur_ctx);
+  for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame) {
+    chain_rest(*frame->expr, frame->ctx);
+    if (frame->wrapped) {
+      TokenSequence contents = std::move(open.back());
+      open.pop_back();
+      out_ = open.empty() ? base : &open.back();
+      out_->push(Group(Delimiter::Parenthesis, std::move(contents), paren_span_));
+    }
+  }
+}
+
+void Printer::operand(const Expr& e, const PrintCtx& ctx) {
   if (const ExprGroup* g = e.as<ExprGroup>()) {
     // The group stays; what it holds is read under no rule of its own,
     // since the rules of the position were applied to the whole group.
@@ -306,11 +356,84 @@ void Printer::expr(const Expr& e, const PrintCtx& ctx) {
     return;
   }
   if (rules_wrap(e, ctx.edge)) {
-    // Within added parentheses no rule applies.
     added_parens([&] { expr_kind(e, PrintCtx{}); });
     return;
   }
   expr_kind(e, ctx);
+}
+
+bool Printer::chain_left(const Expr& e, const PrintCtx& ctx, const Expr*& left,
+                         PrintCtx& left_ctx) {
+  if (const ExprBinary* b = e.as<ExprBinary>()) {
+    left = b->lhs.get();
+    left_ctx = ctx.child(Slot::Left, left_min(binary_prec(b->op)));
+    left_ctx.before_lt = before_lt(b->op);
+  } else if (const ExprAssign* a = e.as<ExprAssign>()) {
+    left = a->lhs.get();
+    left_ctx = ctx.child(Slot::Left, left_min(Prec::Assign));
+  } else if (const ExprCast* c = e.as<ExprCast>()) {
+    left = c->expr.get();
+    left_ctx = ctx.child(Slot::CastOperand, Prec::Cast);
+  } else if (const ExprRange* r = e.as<ExprRange>()) {
+    left = r->start.get();
+    left_ctx = ctx.child(Slot::RangeStart, next(Prec::Range));
+  } else {
+    if (const ExprField* f = e.as<ExprField>()) {
+      left = f->base.get();
+    } else if (const ExprAwait* a = e.as<ExprAwait>()) {
+      left = a->base.get();
+    } else if (const ExprMethodCall* m = e.as<ExprMethodCall>()) {
+      left = m->receiver.get();
+    } else if (const ExprTry* t = e.as<ExprTry>()) {
+      left = t->expr.get();
+    } else if (const ExprIndex* i = e.as<ExprIndex>()) {
+      left = i->expr.get();
+    } else if (const ExprCall* c = e.as<ExprCall>()) {
+      left = c->func.get();
+    } else {
+      return false;
+    }
+    left_ctx = ctx.child(Slot::Receiver, Prec::Postfix);
+    left_ctx.callee = e.is<ExprCall>();
+  }
+  return left != nullptr;
+}
+
+void Printer::chain_rest(const Expr& e, const PrintCtx& ctx) {
+  const auto args = [&](const DelimSpan& paren, const Punctuated<ExprPtr>& list) {
+    group(paren, [&] { punctuated(list, ',', [&](const ExprPtr& arg) { expr(*arg); }); });
+  };
+  if (const ExprBinary* b = e.as<ExprBinary>()) {
+    op(binary_op_text(b->op), b->op_spans);
+    expr(*b->rhs, ctx.child(Slot::Right, right_min(binary_prec(b->op))));
+  } else if (const ExprAssign* a = e.as<ExprAssign>()) {
+    punct('=', a->eq);
+    expr(*a->rhs, ctx.child(Slot::Right, right_min(Prec::Assign)));
+  } else if (const ExprCast* c = e.as<ExprCast>()) {
+    word("as", c->as_kw);
+    type(*c->type);
+  } else if (const ExprRange* r = e.as<ExprRange>()) {
+    op(r->limits == RangeLimits::Closed ? "..=" : "..", r->op);
+    if (r->end) expr(*r->end, ctx.child(Slot::RangeEnd, next(Prec::Range)));
+  } else if (const ExprField* f = e.as<ExprField>()) {
+    punct('.', f->dot);
+    member(f->member);
+  } else if (const ExprAwait* a = e.as<ExprAwait>()) {
+    punct('.', a->dot);
+    word("await", a->await_kw);
+  } else if (const ExprMethodCall* m = e.as<ExprMethodCall>()) {
+    punct('.', m->dot);
+    ident(m->method);
+    if (m->turbofish_colons) op("::", *m->turbofish_colons);
+    if (m->turbofish) generic_args(*m->turbofish);
+    args(m->paren, m->args);
+  } else if (const ExprTry* t = e.as<ExprTry>()) {
+    punct('?', t->question);
+  } else if (const ExprIndex* i = e.as<ExprIndex>()) {
+    group(i->bracket, [&] { expr(*i->index); });
+  } else if (const ExprCall* c = e.as<ExprCall>()) {
+    args(c->paren, c->args);
+  }
 }
 
 void Printer::expr_kind(const Expr& e, const PrintCtx& ctx) {
@@ -321,27 +444,22 @@ void Printer::expr_kind(const Expr& e, const PrintCtx& ctx) {
   std::visit(
       [&](const auto& node) {
         using T = std::decay_t<decltype(node)>;
-        if constexpr (std::is_same_v<T, ExprArray>) {
+        if constexpr (std::is_same_v<T, ExprAssign> || std::is_same_v<T, ExprAwait> ||
+                      std::is_same_v<T, ExprBinary> || std::is_same_v<T, ExprCall> ||
+                      std::is_same_v<T, ExprCast> || std::is_same_v<T, ExprField> ||
+                      std::is_same_v<T, ExprIndex> || std::is_same_v<T, ExprMethodCall> ||
+                      std::is_same_v<T, ExprRange> || std::is_same_v<T, ExprTry>) {
+          // Reached with no left operand (`..x`), or from added parentheses.
+          const Expr* left = nullptr;
+          PrintCtx left_ctx;
+          if (chain_left(e, ctx, left, left_ctx)) expr(*left, left_ctx);
+          chain_rest(e, ctx);
+        } else if constexpr (std::is_same_v<T, ExprArray>) {
           args(node.bracket, node.elems);
-        } else if constexpr (std::is_same_v<T, ExprAssign>) {
-          expr(*node.lhs, ctx.child(Slot::Left, left_min(Prec::Assign)));
-          punct('=', node.eq);
-          expr(*node.rhs, ctx.child(Slot::Right, right_min(Prec::Assign)));
         } else if constexpr (std::is_same_v<T, ExprAsync>) {
           word("async", node.async_kw);
           if (node.move_kw) word("move", *node.move_kw);
           block(node.block);
-        } else if constexpr (std::is_same_v<T, ExprAwait>) {
-          expr(*node.base, ctx.child(Slot::Receiver, Prec::Postfix));
-          punct('.', node.dot);
-          word("await", node.await_kw);
-        } else if constexpr (std::is_same_v<T, ExprBinary>) {
-          const Prec prec = binary_prec(node.op);
-          PrintCtx lhs = ctx.child(Slot::Left, left_min(prec));
-          lhs.before_lt = before_lt(node.op);
-          expr(*node.lhs, lhs);
-          op(binary_op_text(node.op), node.op_spans);
-          expr(*node.rhs, ctx.child(Slot::Right, right_min(prec)));
         } else if constexpr (std::is_same_v<T, ExprBlock>) {
           if (node.label) label(*node.label);
           block(node.block);
@@ -349,15 +467,6 @@ void Printer::expr_kind(const Expr& e, const PrintCtx& ctx) {
           word("break", node.break_kw);
           if (node.label) lifetime(*node.label);
           if (node.value) expr(*node.value, ctx.child(Slot::BreakOperand, Prec::Jump));
-        } else if constexpr (std::is_same_v<T, ExprCall>) {
-          PrintCtx callee = ctx.child(Slot::Receiver, Prec::Postfix);
-          callee.callee = true;
-          expr(*node.func, callee);
-          args(node.paren, node.args);
-        } else if constexpr (std::is_same_v<T, ExprCast>) {
-          expr(*node.expr, ctx.child(Slot::CastOperand, Prec::Cast));
-          word("as", node.as_kw);
-          type(*node.type);
         } else if constexpr (std::is_same_v<T, ExprClosure>) {
           if (node.lifetimes) bound_lifetimes(*node.lifetimes);
           if (node.const_kw) word("const", *node.const_kw);
@@ -381,10 +490,6 @@ void Printer::expr_kind(const Expr& e, const PrintCtx& ctx) {
         } else if constexpr (std::is_same_v<T, ExprContinue>) {
           word("continue", node.continue_kw);
           if (node.label) lifetime(*node.label);
-        } else if constexpr (std::is_same_v<T, ExprField>) {
-          expr(*node.base, ctx.child(Slot::Receiver, Prec::Postfix));
-          punct('.', node.dot);
-          member(node.member);
         } else if constexpr (std::is_same_v<T, ExprForLoop>) {
           if (node.label) label(*node.label);
           word("for", node.for_kw);
@@ -400,9 +505,6 @@ void Printer::expr_kind(const Expr& e, const PrintCtx& ctx) {
           block(node.then_branch);
           if (node.else_kw) word("else", *node.else_kw);
           if (node.else_branch) expr(*node.else_branch);
-        } else if constexpr (std::is_same_v<T, ExprIndex>) {
-          expr(*node.expr, ctx.child(Slot::Receiver, Prec::Postfix));
-          group(node.bracket, [&] { expr(*node.index); });
         } else if constexpr (std::is_same_v<T, ExprInfer>) {
           word("_", node.underscore);
         } else if constexpr (std::is_same_v<T, ExprLet>) {
@@ -434,21 +536,10 @@ void Printer::expr_kind(const Expr& e, const PrintCtx& ctx) {
             attrs(node.inner_attrs);
             for (const MatchArm& a : node.arms) arm(a);
           });
-        } else if constexpr (std::is_same_v<T, ExprMethodCall>) {
-          expr(*node.receiver, ctx.child(Slot::Receiver, Prec::Postfix));
-          punct('.', node.dot);
-          ident(node.method);
-          if (node.turbofish_colons) op("::", *node.turbofish_colons);
-          if (node.turbofish) generic_args(*node.turbofish);
-          args(node.paren, node.args);
         } else if constexpr (std::is_same_v<T, ExprParen>) {
           group(node.paren, [&] { expr(*node.expr); });
         } else if constexpr (std::is_same_v<T, ExprPath>) {
           path(*node.path);
-        } else if constexpr (std::is_same_v<T, ExprRange>) {
-          if (node.start) expr(*node.start, ctx.child(Slot::RangeStart, next(Prec::Range)));
-          op(node.limits == RangeLimits::Closed ? "..=" : "..", node.op);
-          if (node.end) expr(*node.end, ctx.child(Slot::RangeEnd, next(Prec::Range)));
         } else if constexpr (std::is_same_v<T, ExprRawAddr>) {
           punct('&', node.and_token);
           word("raw", node.raw_kw);
@@ -481,9 +572,6 @@ void Printer::expr_kind(const Expr& e, const PrintCtx& ctx) {
             if (node.dot2) op("..", *node.dot2);
             if (node.rest) expr(*node.rest);
           });
-        } else if constexpr (std::is_same_v<T, ExprTry>) {
-          expr(*node.expr, ctx.child(Slot::Receiver, Prec::Postfix));
-          punct('?', node.question);
         } else if constexpr (std::is_same_v<T, ExprTryBlock>) {
           word("try", node.try_kw);
           block(node.block);

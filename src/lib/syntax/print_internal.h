@@ -156,7 +156,14 @@ class Printer {
   void pattern(const Pattern& pattern);
 
  private:
+  // An expression that is not a left-nested chain, or an invisible group.
+  void operand(const Expr& e, const PrintCtx& ctx);
   void expr_kind(const Expr& e, const PrintCtx& ctx);
+  // The left operand of a chain node (`a` of `a + b`, `a.b`, `a(b)`) and
+  // its context; false for other kinds.
+  bool chain_left(const Expr& e, const PrintCtx& ctx, const Expr*& left, PrintCtx& left_ctx);
+  // What a chain node prints after its left operand.
+  void chain_rest(const Expr& e, const PrintCtx& ctx);
   void path_segments(const Path& path, size_t groups, size_t end, bool args_outside);
   void path_segment(const PathSegment& segment, bool with_args);
   void segment_args(const PathSegment& segment);

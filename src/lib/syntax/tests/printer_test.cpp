@@ -335,6 +335,26 @@ TEST(PrintMatchTest, UserGroupsTakeTheirWholeSpan) {
   EXPECT_EQ(inner->close, m.lexed.map.find(")"));
 }
 
+// Chains that the parser builds in a loop nest on their left without
+// bound; printing them must not recurse once per link.
+TEST(PrintMatchTest, LongLeftChains) {
+  constexpr int kLinks = 100000;
+  std::string sum, calls;
+  for (int i = 0; i < kLinks; ++i) sum += "a + ";
+  sum += "a";
+  calls = "«S { c }»";
+  for (int i = 0; i < kLinks; ++i) calls += ".f()";
+  const Printed p = print_input(sum);
+  EXPECT_EQ(p.scrutinee.size(), 2u * kLinks + 1);
+  // The struct literal at the far left end still gets its parentheses.
+  const Printed q = print_input(calls);
+  ASSERT_EQ(q.scrutinee.size(), 3u * kLinks + 1);
+  const Group* first = q.scrutinee[0].group();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->delimiter, Delimiter::Parenthesis);
+  EXPECT_EQ(first->entire, q.lexed.map.call_site());
+}
+
 // `««a»::b»::c` and `«Vec»::<u8>`: the first segments of a path inside
 // invisible groups, the generic arguments of the last of them outside.
 TEST(PrintPathTest, SegmentsInInvisibleGroups) {
