@@ -233,7 +233,7 @@ ParseResult<ExprPtr> range_end(ParseCursor& input, RangeLimits limits, StructRul
   return binop_rhs(input, rule, Prec::Range);
 }
 
-// `.` `as` then the checks that a cast is not followed by a postfix operator.
+// After `as T`: a cast may not be followed by a postfix operator.
 ParseStatus check_cast(const ParseCursor& input) {
   const char* kind = nullptr;
   if (peek_dot(input)) {
@@ -535,7 +535,8 @@ ParseResult<ExprPtr> expr_let(ParseCursor& input, StructRule rule) {
   return make_expr(ExprLet{let_kw, std::move(pattern), eq.first(), std::move(init)});
 }
 
-// `{ inner attributes, statements }` of loops, `match`-less bodies.
+// The body of a loop, plain or labelled block, `unsafe` or `const` block:
+// inner attributes are allowed at its start.
 ParseResult<Block> block_with_inner(ParseCursor& input) { return parse_block(input, true); }
 
 ParseResult<ExprPtr> expr_if(ParseCursor& input) {
@@ -1017,8 +1018,8 @@ ParseResult<MatchArm> MatchArm::parse(ParseCursor& input) {
   arm.fat_arrow = arrow;
   ZV_TRY(body, parse_stmt_expr(input, {}));
   arm.body = std::move(body);
-  // A match arm needs a comma after it when its body is not block-like
-  // (the same list as for statements, braced macros included).
+  // A comma is required before another arm unless the body is block-like
+  // (the statement list, where a braced macro does not count).
   bool requires_comma = arm.body->is<ExprMacro>() || needs_semicolon(*arm.body);
   if (requires_comma && !input.at_end()) {
     ZV_TRY(comma, parse_punct(input, ","));
