@@ -76,7 +76,7 @@ TokenStream echo(TokenStream input) { return from_sequence(into_sequence(std::mo
 TEST_F(RunClientTest, EchoRoundTripsEveryTreeKindWithFewestCalls) {
   const char* source =
       "f((a), [], {b c}) r#type 'a' b'x' 1u8 2.5f32 \"s\" r#\"raw\"# b\"bs\" br##\"x\"## "
-      "c\"c\" cr\"c\" 'lt x += y";
+      "c\"c\" cr\"c\" 'lt x += y «i j» «»";
   auto lexed = zorvane::testing::lex(source);
   uint32_t in = compiler.add_stream(lexed.tokens);
 
@@ -87,10 +87,11 @@ TEST_F(RunClientTest, EchoRoundTripsEveryTreeKindWithFewestCalls) {
 
   ASSERT_NE(compiler.stream(out), nullptr);
   EXPECT_EQ(debug_string(*compiler.stream(out)), debug_string(lexed.tokens));
-  // Input: the stream and its three non-empty groups; `[]` comes without a
-  // stream. Output: the same count of joins. Nothing to drop.
-  EXPECT_EQ(compiler.calls(uint8_t(Method::TsIntoTrees)), 4);
-  EXPECT_EQ(compiler.calls(uint8_t(Method::TsConcatTrees)), 4);
+  // Input: the stream and its four non-empty groups (one invisible); `[]`
+  // and the empty invisible group come without a stream. Output: the same
+  // count of joins. Nothing to drop.
+  EXPECT_EQ(compiler.calls(uint8_t(Method::TsIntoTrees)), 5);
+  EXPECT_EQ(compiler.calls(uint8_t(Method::TsConcatTrees)), 5);
   EXPECT_EQ(compiler.calls(uint8_t(Method::TsDrop)), 0);
   // Only the output is left, and it belongs to the compiler now.
   EXPECT_EQ(compiler.live_streams(), 1u);
