@@ -180,6 +180,7 @@ ParseResult<PatternPtr> parse_path_based(ParseCursor& input) {
 // A literal, a negative number or a const block, and a range from it.
 ParseResult<PatternPtr> parse_literal_or_range(ParseCursor& input) {
   ZV_TRY(start, parse_range_bound(input));
+  if (!start) return input.error(kRangeBoundSet);
   if (input.peek_punct("..")) return parse_range_rest(input, std::move(start));
   if (start->is<ExprConst>()) return make_pattern(PatConst{std::move(start)});
   return make_pattern(PatLit{std::move(start)});

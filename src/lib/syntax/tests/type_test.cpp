@@ -2,9 +2,13 @@
 // message and span of each malformed type.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "syntax/parse_generics.h"
+#include "syntax/parse_path.h"
+#include "syntax/parse_pattern.h"
 #include "syntax/parse_type.h"
 #include "syntax/tests/grammar_test_util.h"
 #include "syntax/tests/parse_test_support.h"
@@ -380,6 +384,58 @@ TEST(TypeTest, DeepNestingIsAnErrorNotACrash) {
     const char* unit = open;
     Outcome<TypePtr> r = run_parser<TypePtr>(source, full);
     EXPECT_TRUE(r.error.has_value()) << unit;
+  }
+}
+
+// Random token soup from the words of these grammars: every entry point
+// ends with a tree or an error whose spans are tokens of the input or the
+// call site, and never reads past its scope.
+TEST(GrammarFuzz, RandomInputEndsInATreeOrAnError) {
+  const std::vector<std::string> words = {
+      "a",      "T",      "Self",  "self",  "super", "crate", "_",   "dyn", "impl", "fn",    "for",
+      "unsafe", "extern", "\"C\"", "const", "mut",   "ref",   "box", "use", "as",   "where", "'a",
+      "1",      "-",      "::",    ":",     ",",     ";",     "+",   "?",   "!",    "&",     "*",
+      "<",      ">",      ">>",    "=",     "==",    "=>",    "|",   "||",  "@",    "..",    "..=",
+      "...",    "->",     "#",     "(",     ")",     "[",     "]",   "{",   "}",    "«",     "»"};
+  std::mt19937 rng(12345);
+  for (int round = 0; round < 20000; ++round) {
+    std::string source;
+    std::vector<std::string> open;
+    int length = std::uniform_int_distribution<int>(1, 14)(rng);
+    for (int i = 0; i < length; ++i) {
+      std::string word = words[rng() % words.size()];
+      static const std::string closers[][2] = {{"(", ")"}, {"[", "]"}, {"{", "}"}, {"«", "»"}};
+      bool is_close = false;
+      for (const auto& pair : closers) {
+        if (word == pair[1]) is_close = true;
+        if (word == pair[0]) open.push_back(pair[1]);
+      }
+      if (is_close) {
+        if (open.empty()) continue;
+        word = open.back();
+        open.pop_back();
+      }
+      source += word + " ";
+    }
+    while (!open.empty()) {
+      source += open.back() + " ";
+      open.pop_back();
+    }
+    SCOPED_TRACE(source);
+    auto check = [&](auto outcome) {
+      if (!outcome.error) return;
+      for (const ErrorMessage& m : outcome.error->messages) {
+        EXPECT_LE(m.start.handle, outcome.lexed.map.size());
+        EXPECT_LE(m.end.handle, outcome.lexed.map.size());
+        EXPECT_GE(m.start.handle, 1u);
+      }
+    };
+    check(run_parser<TypePtr>(source, full));
+    check(run_parser<TypePtr>(source, cast));
+    check(run_parser<PatternPtr>(source, [](ParseCursor& c) { return parse_pattern_multi(c); }));
+    check(run_parser<PathPtr>(source, [](ParseCursor& c) { return parse_expr_path(c); }));
+    check(run_parser<std::optional<Generics>>(source,
+                                              [](ParseCursor& c) { return parse_generics(c); }));
   }
 }
 
