@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "macros/arms.h"
 #include "macros/tests/expand_support.h"
 
 namespace zorvane::testing {
@@ -147,6 +148,27 @@ TEST(AsciiCheckTest, MessageIsStaticText) {
     FAIL() << "no panic";
   } catch (const Panic& panic) {
     EXPECT_EQ(panic.message.kind(), PanicMessage::Kind::Static);
+  }
+}
+
+// Arms parsed back from tokens keep their own comma; tokens that are no
+// arm panic with the error's first message.
+TEST(ArmFromTokensTest, ParsesOneArmOrPanics) {
+  const Lexed arm = lex("'a' => Some(0usize),");
+  const MatchArm parsed = arm_from_tokens(arm.tokens, arm.map.call_site());
+  EXPECT_TRUE(parsed.comma);
+  EXPECT_FALSE(parsed.guard);
+
+  for (const auto& [input, message] :
+       {std::pair{"'a' =>", "unexpected end of input, expected an expression"},
+        std::pair{"'a' => Some(0usize), x", "unexpected token"}}) {
+    const Lexed bad = lex(input);
+    try {
+      arm_from_tokens(bad.tokens, bad.map.call_site());
+      ADD_FAILURE() << "no panic for " << input;
+    } catch (const Panic& panic) {
+      EXPECT_EQ(panic.message.text(), message);
+    }
   }
 }
 
