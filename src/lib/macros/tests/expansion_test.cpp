@@ -256,8 +256,7 @@ fn g(a: char, b: char) -> char { a }
       if (ch == '\n' || ch == '\r') ch = ' ';
     }
     source += "// " + comment + "\n";
-    source +=
-        "fn t" + std::to_string(n++) + "(c: char, b: u8, u: ()){";
+    source += "fn t" + std::to_string(n++) + "(c: char, b: u8, u: ()){";
     source += " loop { let _: Option<usize> = " + to_string(e.out, {.invisible_as_text = false});
     source += "; } }\n";
   }
