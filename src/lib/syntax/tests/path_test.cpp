@@ -135,6 +135,13 @@ TEST(PathTest, ThroughTheRecord) {
            {"x.f::y, \"x\"", "expected `<`", {"y"}},
            {"Vec::<u8 , \"x\"", "expected `,`", {""}},
            {"a::(b), \"x\"", "expected `,`", {":"}},
+           // Not a binder, so a `for` loop whose pattern is a qualified path.
+           {"for<1> |x| x, \"x\"",
+            "expected one of: `for`, parentheses, `fn`, `unsafe`, `extern`, identifier, `::`, "
+            "`<`, `dyn`, square brackets, `*`, `&`, `!`, `impl`, `_`, lifetime",
+            {"1"}},
+           {"for<'a, 1> |x| x, \"x\"", "expected one of: identifier, lifetime, `const`", {"1"}},
+           {"match a { <T>::(x) => 1 }, \"x\"", "expected identifier", {"("}},
        }) {
     expect_error(c.source, c.message, c.start);
   }

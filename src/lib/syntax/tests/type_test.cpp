@@ -77,6 +77,7 @@ TEST(TypeTest, AcceptsEveryForm) {
           {"dyn* Tr"},
           {"dyn for<'a> Fn(&'a u8) -> u8 + Send"},
           {"dyn 'a + Tr"},
+          {"dyn Tr + ?Sized + for<'a> Fn(&'a u8)"},
           {"Tr + Send"},
           {"Tr +"},
           {"'a + Tr"},
