@@ -136,5 +136,95 @@ TEST(RandomInput, AlwaysATreeOrAnError) {
   EXPECT_GT(errors, 0);
 }
 
+// Valid expressions with one or two token trees removed, duplicated, swapped
+// or replaced, at any depth: near misses reach far into the grammar.
+class Mutator {
+ public:
+  explicit Mutator(uint32_t seed) : rng_(seed) {}
+
+  TokenSequence mutate(const TokenSequence& tokens) {
+    size_t total = count(tokens);
+    if (total == 0) return tokens;
+    target_ = pick(total);
+    return copy(tokens);
+  }
+
+ private:
+  size_t pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }
+
+  static size_t count(const TokenSequence& tokens) {
+    size_t n = tokens.size();
+    for (const TokenTree& t : tokens) {
+      if (const Group* g = t.group()) n += count(g->contents());
+    }
+    return n;
+  }
+
+  TokenSequence copy(const TokenSequence& tokens) {
+    TokenSequence out;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+      const TokenTree& tree = tokens[i];
+      if (target_-- == 0) {
+        switch (pick(4)) {
+          case 0:  // remove
+            break;
+          case 1:  // duplicate
+            out.push(tree);
+            out.push(tree);
+            break;
+          case 2:  // swap with the next
+            if (i + 1 < tokens.size()) {
+              out.push(tokens[i + 1]);
+              out.push(tree);
+              ++i;
+            }
+            break;
+          default:  // replace by punctuation
+            out.push(Punct{",;.=|&<>#!?:-"[pick(13)], pick(2) ? Spacing::Joint : Spacing::Alone,
+                           tree.span()});
+            break;
+        }
+        continue;
+      }
+      if (const Group* g = tree.group()) {
+        out.push(Group(g->delimiter, copy(g->contents()), g->open, g->close, g->entire));
+      } else {
+        out.push(tree);
+      }
+    }
+    return out;
+  }
+
+  std::mt19937 rng_;
+  size_t target_ = 0;
+};
+
+TEST(RandomInput, MutatedValidExpressions) {
+  const std::vector<std::string> seeds = {
+      "match x { Some(y) if y > 0 => y, _ => { let z = 1; z } }",
+      "|a: u8, (b, c)| -> u8 { a + b * c }",
+      "S { a, b: f(x)[0].y?, ..base }",
+      "'a: for x in 0..n { if let Some(v) = m.get(&x) { break 'a v; } }",
+      "#[a] async move { x.await? as u32 }",
+      "<T as Tr<U>>::f::<V>(&mut [1; 4], ..=2, !x, -y)",
+      "{ let Some(x) = y else { return }; m!{}; x.0.1 }",
+      "«a» + «b».c::<D>() * «S» { e: 1 }",
+      "loop { while a < b { a += 1 } }",
+  };
+  Mutator mutator(7);
+  for (const std::string& seed : seeds) {
+    Lexed lexed = lex(seed + " , \"x\"");
+    for (int i = 0; i < 400; ++i) {
+      TokenSequence input = mutator.mutate(lexed.tokens);
+      if (i % 2) input = mutator.mutate(input);
+      ParseResult<ExprThenString> result =
+          parse_complete<ExprThenString>(input, lexed.map.call_site());
+      if (!result.ok()) {
+        ASSERT_FALSE(result.error().first_message().empty());
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zorvane::testing
