@@ -304,6 +304,18 @@ TEST(PatternTest, AcceptsWhatTheCompilerAccepts) {
       "'a'..='z'",
       "1.0..2.5",
       "[.., (1..)]",
+      "0x10..=0xFF",
+      "i8::MIN..",
+      "'\\n'",
+      "c\"x\"",
+      "1_000u32",
+      "-0.5..=0.5",
+      "[ref a @ .., b]",
+      "S { ref mut a, b: _ }",
+      "<Self>::A",
+      "E::V { x: 1..=2 | 5, .. }",
+      "(1, ..) | (.., 2)",
+      "Some(Some(x))",
   };
   if (!rustc_available()) GTEST_SKIP() << "no rustc";
   std::string file = "fn f() { match x {\n";
