@@ -1,7 +1,7 @@
 // Printing expressions, blocks, statements and match arms, with the
 // parentheses that the tokens of a condition need.
 #include <array>
-#include <deque>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -298,13 +298,23 @@ void Printer::member(const Member& member) {
 // (added parentheses, attributes) on the way down, the rest of each node on
 // the way back up.
 void Printer::expr(const Expr& e, const PrintCtx& ctx) {
+  {
+    const Expr* left = nullptr;
+    PrintCtx left_ctx;
+    if (!chain_left(e, ctx, left, left_ctx)) {
+      operand(e, ctx);
+      return;
+    }
+  }
   struct Frame {
     const Expr* expr;
     PrintCtx ctx;
     bool wrapped;
   };
   std::vector<Frame> frames;
-  std::deque<TokenSequence> open;  // contents of added parentheses, innermost last
+  // Contents of added parentheses, innermost last; boxed so that `out_`
+  // stays valid while the list grows.
+  std::vector<std::unique_ptr<TokenSequence>> open;
   TokenSequence* const base = out_;
   const Expr* cur = &e;
   PrintCtx cur_ctx = ctx;
@@ -316,7 +326,7 @@ void Printer::expr(const Expr& e, const PrintCtx& ctx) {
     const Expr* left = nullptr;
     PrintCtx left_ctx;
     if (!chain_left(*cur, own, left, left_ctx)) break;
-    if (wrapped) out_ = &open.emplace_back();
+    if (wrapped) out_ = open.emplace_back(std::make_unique<TokenSequence>()).get();
     attrs(cur->attrs);
     frames.push_back({cur, own, wrapped});
     cur = left;
@@ -326,9 +336,9 @@ void Printer::expr(const Expr& e, const PrintCtx& ctx) {
   for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame) {
     chain_rest(*frame->expr, frame->ctx);
     if (frame->wrapped) {
-      TokenSequence contents = std::move(open.back());
+      TokenSequence contents = std::move(*open.back());
       open.pop_back();
-      out_ = open.empty() ? base : &open.back();
+      out_ = open.empty() ? base : open.back().get();
       out_->push(Group(Delimiter::Parenthesis, std::move(contents), paren_span_));
     }
   }
