@@ -32,6 +32,10 @@ macro_rules! up_to {
     ($e:expr) => { zorvane::gen_ascii_match!(End + ..$e, b"\x03\x05") };
 }
 
+macro_rules! start_end {
+    ($e:expr) => { zorvane::gen_ascii_match!(($e..).start.end, b"\x02\x05") };
+}
+
 macro_rules! alone {
     ($e:expr) => { zorvane::gen_ascii_match!($e, b"\x03") };
 }
@@ -72,6 +76,8 @@ fn main() {
     assert_eq!(eq_false!(false && false), Some(0));
     // A struct literal as a range end of the scrutinee.
     assert_eq!(up_to!(Holder { n: 5 }.n), Some(1));
+    // A range as the start of a range: ((1..5)..).start.end = 5.
+    assert_eq!(start_end!(1u8..5), Some(1));
 
     // Atoms need nothing and keep their value.
     let x = 3u8;
