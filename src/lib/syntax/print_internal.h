@@ -102,7 +102,6 @@ class Printer {
   void word(std::string_view text, Span span);  // a keyword
   void punct(char ch, Span span) { out_->push(Punct{ch, Spacing::Alone, span}); }
   void op(std::string_view text, const PunctSpans& spans);
-  void op(std::string_view text, Span span);  // every character with one span
   void lifetime(const Lifetime& lifetime);
   void literal(const Literal& literal) { out_->push(literal); }
   // A group kept verbatim, made anew with its whole span.

@@ -20,13 +20,6 @@ void Printer::op(std::string_view text, const PunctSpans& spans) {
   }
 }
 
-void Printer::op(std::string_view text, Span span) {
-  PunctSpans spans;
-  spans.spans = {span, span, span};
-  spans.len = static_cast<uint8_t>(text.size());
-  op(text, spans);
-}
-
 void Printer::lifetime(const Lifetime& lifetime) {
   out_->push(Punct{'\'', Spacing::Joint, lifetime.apostrophe});
   ident(lifetime.ident);
