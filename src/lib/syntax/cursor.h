@@ -56,6 +56,9 @@ struct ParseState {
   // Nesting depth of the recursive descent, bounded by kMaxDepth.
   uint32_t depth = 0;
 
+  // Each level costs a few kilobytes of stack at most, so the bound keeps a
+  // parse within about a megabyte; input nested deeper fails with
+  // "expression nested too deeply".
   static constexpr uint32_t kMaxDepth = 300;
 
   // Look-ahead: notes made after a mark are dropped by `rollback` unless
