@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "literal/literal.h"
+
 namespace zorvane {
 
 namespace {
@@ -289,7 +291,8 @@ std::optional<AnyLiteral> ParseCursor::eat_any_literal() {
     result.minus = c.peek_punct_char()->span;
     c.eat_punct("-");
     const Literal* number = c.eat_literal();
-    if (!number || (number->kind != LitKind::Integer && number->kind != LitKind::Float)) {
+    LiteralKind kind = number ? literal_kind(*number) : LiteralKind::None;
+    if (kind != LiteralKind::Integer && kind != LiteralKind::Float) {
       return std::nullopt;
     }
     result.literal = number;

@@ -313,7 +313,7 @@ std::optional<SyntaxError> negative_member(const ParseCursor& input) {
   if (!lit || !lit->minus) return std::nullopt;
   std::string text = "-" + lit->literal->text();
   const char* error = nullptr;
-  if (lit->literal->kind == LitKind::Float) {
+  if (literal_kind(*lit->literal) == LiteralKind::Float) {
     error = split_float_indices(text).error;
   } else {
     error = parse_tuple_index(text).error;
@@ -328,7 +328,8 @@ ParseResult<Member> parse_member(ParseCursor& input) {
     Span span = ident.span;
     return Member{std::move(ident), span};
   }
-  if (const Literal* lit = input.peek_literal(); lit && lit->kind == LitKind::Integer) {
+  if (const Literal* lit = input.peek_literal();
+      lit && literal_kind(*lit) == LiteralKind::Integer) {
     TupleIndex index = parse_tuple_index(lit->text());
     if (index.error) return SyntaxError(index.error, lit->span);
     input.eat_literal();
@@ -346,7 +347,8 @@ ParseResult<ExprPtr> trailer_helper(ParseCursor& input, ExprPtr e) {
       e = make_expr(ExprCall{std::move(e), delim, std::move(args)});
     } else if (peek_dot(input) && !e->is<ExprRange>()) {
       Span dot = input.eat_punct(".")->first();
-      if (const Literal* lit = input.peek_literal(); lit && lit->kind == LitKind::Float) {
+      if (const Literal* lit = input.peek_literal();
+          lit && literal_kind(*lit) == LiteralKind::Float) {
         const Literal& float_token = *input.eat_literal();
         ZV_TRY(done, multi_index(e, dot, float_token));
         if (done) continue;
