@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "syntax/ast_attr.h"
+#include "syntax/ast_node.h"
 #include "syntax/ast_path.h"
 #include "syntax/ast_pattern.h"
 #include "syntax/ast_token.h"
@@ -416,37 +417,21 @@ struct ExprVerbatim {
   TokenSequence tokens;
 };
 
-struct Expr {
-  using Kind = std::variant<ExprArray, ExprAssign, ExprAsync, ExprAwait, ExprBinary, ExprBlock,
-                            ExprBreak, ExprCall, ExprCast, ExprClosure, ExprConst, ExprContinue,
-                            ExprField, ExprForLoop, ExprGroup, ExprIf, ExprIndex, ExprInfer,
-                            ExprLet, ExprLit, ExprLoop, ExprMacro, ExprMatch, ExprMethodCall,
-                            ExprParen, ExprPath, ExprRange, ExprRawAddr, ExprReference, ExprRepeat,
-                            ExprReturn, ExprStruct, ExprTry, ExprTryBlock, ExprTuple, ExprUnary,
-                            ExprUnsafe, ExprWhile, ExprYield, ExprBecome, ExprVerbatim>;
-
+struct Expr : NodeVariant<ExprArray, ExprAssign, ExprAsync, ExprAwait, ExprBinary, ExprBlock,
+                          ExprBreak, ExprCall, ExprCast, ExprClosure, ExprConst, ExprContinue,
+                          ExprField, ExprForLoop, ExprGroup, ExprIf, ExprIndex, ExprInfer, ExprLet,
+                          ExprLit, ExprLoop, ExprMacro, ExprMatch, ExprMethodCall, ExprParen,
+                          ExprPath, ExprRange, ExprRawAddr, ExprReference, ExprRepeat, ExprReturn,
+                          ExprStruct, ExprTry, ExprTryBlock, ExprTuple, ExprUnary, ExprUnsafe,
+                          ExprWhile, ExprYield, ExprBecome, ExprVerbatim> {
   Attributes attrs;  // outer attributes written before the expression
-  Kind kind;
 
-  Expr(Attributes a, Kind k) : attrs(std::move(a)), kind(std::move(k)) {}
+  Expr(Attributes a, Kind k) : NodeVariant{std::move(k)}, attrs(std::move(a)) {}
   Expr(Expr&&) = default;
   Expr& operator=(Expr&&) = default;
   // Releases chains built by loops (`a + b + c`, `a.b().c`), which nest on
   // their left without bound, iteratively rather than recursively.
   ~Expr();
-
-  template <typename T>
-  const T* as() const {
-    return std::get_if<T>(&kind);
-  }
-  template <typename T>
-  T* as() {
-    return std::get_if<T>(&kind);
-  }
-  template <typename T>
-  bool is() const {
-    return std::holds_alternative<T>(kind);
-  }
 };
 
 template <typename T>

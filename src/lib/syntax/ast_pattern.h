@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "syntax/ast_attr.h"
+#include "syntax/ast_node.h"
 #include "syntax/ast_path.h"
 #include "syntax/ast_token.h"
 #include "syntax/ast_type.h"
@@ -151,29 +152,13 @@ struct PatWild {
   Span underscore;
 };
 
-struct Pattern {
-  using Kind =
-      std::variant<PatBox, PatConst, PatIdent, PatLit, PatMacro, PatOr, PatParen, PatPath, PatRange,
-                   PatReference, PatRest, PatSlice, PatStruct, PatTuple, PatTupleStruct, PatWild>;
-  Kind kind;
-
-  template <typename T>
-  const T* as() const {
-    return std::get_if<T>(&kind);
-  }
-  template <typename T>
-  T* as() {
-    return std::get_if<T>(&kind);
-  }
-  template <typename T>
-  bool is() const {
-    return std::holds_alternative<T>(kind);
-  }
-};
+struct Pattern
+    : NodeVariant<PatBox, PatConst, PatIdent, PatLit, PatMacro, PatOr, PatParen, PatPath, PatRange,
+                  PatReference, PatRest, PatSlice, PatStruct, PatTuple, PatTupleStruct, PatWild> {};
 
 template <typename T>
 PatternPtr make_pattern(T node) {
-  return std::make_unique<Pattern>(Pattern{Pattern::Kind(std::move(node))});
+  return std::make_unique<Pattern>(Pattern{{Pattern::Kind(std::move(node))}});
 }
 
 }  // namespace zorvane

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "syntax/ast_attr.h"
+#include "syntax/ast_node.h"
 #include "syntax/ast_path.h"
 #include "syntax/ast_token.h"
 
@@ -262,29 +263,13 @@ struct TypeTuple {
   Punctuated<TypePtr> elems;
 };
 
-struct Type {
-  using Kind = std::variant<TypeArray, TypeBareFn, TypeBuiltin, TypeGroup, TypeImplTrait, TypeInfer,
-                            TypeMacro, TypeNever, TypeParen, TypePath, TypeRawPointer,
-                            TypeReference, TypeSlice, TypeTraitObject, TypeTuple>;
-  Kind kind;
-
-  template <typename T>
-  const T* as() const {
-    return std::get_if<T>(&kind);
-  }
-  template <typename T>
-  T* as() {
-    return std::get_if<T>(&kind);
-  }
-  template <typename T>
-  bool is() const {
-    return std::holds_alternative<T>(kind);
-  }
-};
+struct Type : NodeVariant<TypeArray, TypeBareFn, TypeBuiltin, TypeGroup, TypeImplTrait, TypeInfer,
+                          TypeMacro, TypeNever, TypeParen, TypePath, TypeRawPointer, TypeReference,
+                          TypeSlice, TypeTraitObject, TypeTuple> {};
 
 template <typename T>
 TypePtr make_type(T node) {
-  return std::make_unique<Type>(Type{Type::Kind(std::move(node))});
+  return std::make_unique<Type>(Type{{Type::Kind(std::move(node))}});
 }
 
 }  // namespace zorvane
