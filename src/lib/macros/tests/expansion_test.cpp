@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "macros/tests/expand_support.h"
+#include "tokens/tests/token_spans.h"
 
 namespace zorvane::testing {
 namespace {
@@ -28,69 +29,6 @@ struct ExpansionCase {
 void PrintTo(const ExpansionCase& c, std::ostream* os) {
   *os << macro_name(c.macro) << "!(" << c.input << ")";
 }
-
-// Checks the spans of one `match` expansion: the tokens that the macro makes
-// carry the call site, the scrutinee's tokens carry the spans of the user's
-// tokens in their order (a group its whole span for all three), and exactly
-// `added` parenthesis groups around parts of it carry the call site.
-class SpanChecker {
- public:
-  explicit SpanChecker(const SourceMap& map) : map_(map) {}
-
-  void all_call_site(const TokenSequence& tokens) {
-    for (const TokenTree& tree : tokens) {
-      EXPECT_EQ(tree.span(), map_.call_site()) << "made token at " << map_.describe(tree.span());
-      if (const Group* g = tree.group()) {
-        EXPECT_EQ(g->open, map_.call_site());
-        EXPECT_EQ(g->close, map_.call_site());
-        all_call_site(g->contents());
-      }
-    }
-  }
-
-  void user_tokens(const TokenSequence& tokens) {
-    for (const TokenTree& tree : tokens) {
-      const Group* g = tree.group();
-      if (tree.span() == map_.call_site()) {
-        EXPECT_TRUE(g && g->delimiter == Delimiter::Parenthesis) << "stray call-site token";
-        if (g) {
-          EXPECT_EQ(g->open, map_.call_site());
-          EXPECT_EQ(g->close, map_.call_site());
-          ++added_;
-          user_tokens(g->contents());
-        }
-        continue;
-      }
-      const std::string_view source = map_.text(tree.span());
-      if (g) {
-        EXPECT_EQ(g->open, g->entire);
-        EXPECT_EQ(g->close, g->entire);
-        const std::string_view open =
-            g->delimiter == Delimiter::None ? "«" : open_text(g->delimiter);
-        EXPECT_EQ(source.substr(0, open.size()), open);
-      } else {
-        std::string text;
-        if (const Ident* id = tree.ident()) text = (id->is_raw ? "r#" : "") + id->text;
-        if (const Punct* p = tree.punct()) text = std::string(1, p->ch);
-        if (const Literal* lit = tree.literal()) text = lit->text();
-        EXPECT_EQ(source, text);
-      }
-      const size_t begin = map_.begin(tree.span());
-      EXPECT_TRUE(first_ || begin > last_begin_) << "out of order: " << map_.describe(tree.span());
-      first_ = false;
-      last_begin_ = begin;
-      if (g) user_tokens(g->contents());
-    }
-  }
-
-  size_t added() const { return added_; }
-
- private:
-  const SourceMap& map_;
-  size_t added_ = 0;
-  size_t last_begin_ = 0;
-  bool first_ = true;
-};
 
 void check_expansion(const ExpansionCase& c, const Expansion& e) {
   ASSERT_FALSE(e.panic) << "panicked: " << *e.panic;

@@ -8,27 +8,16 @@
 #include "tokens/lexer.h"
 #include "tokens/print.h"
 #include "tokens/tests/token_shape.h"
+#include "tokens/tests/token_spans.h"
 
 namespace zorvane {
 namespace {
 
+using testing::collect_spans;
 using testing::lex;
 using testing::shape;
 
 constexpr Span kSite{7};
-
-void collect_spans(const TokenSequence& tokens, std::vector<Span>& out) {
-  for (const TokenTree& t : tokens) {
-    if (const Group* g = t.group()) {
-      out.push_back(g->open);
-      collect_spans(g->contents(), out);
-      out.push_back(g->close);
-      out.push_back(g->entire);
-    } else {
-      out.push_back(t.span());
-    }
-  }
-}
 
 // `pattern => Some(index),` and `_ => None,` as the macros build them.
 TokenSequence arms() {

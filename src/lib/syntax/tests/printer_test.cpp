@@ -15,6 +15,7 @@
 #include "syntax/parse.h"
 #include "tokens/lexer.h"
 #include "tokens/print.h"
+#include "tokens/tests/token_spans.h"
 
 namespace zorvane::testing {
 namespace {
@@ -28,61 +29,6 @@ struct Scrutinee {
     if (!expr) return std::move(expr).error();
     return Scrutinee{std::move(expr).value()};
   }
-};
-
-// Checks the spans of printed scrutinee tokens: the user's tokens keep
-// their spans, in order, a group its whole span for all three; only
-// parenthesis groups carry the call site. Counts those.
-class SpanChecker {
- public:
-  explicit SpanChecker(const SourceMap& map) : map_(map) {}
-
-  void check(const TokenSequence& tokens) {
-    for (const TokenTree& tree : tokens) {
-      const Group* g = tree.group();
-      if (tree.span() == map_.call_site()) {
-        EXPECT_TRUE(g && g->delimiter == Delimiter::Parenthesis) << "stray call-site token";
-        if (g) {
-          EXPECT_EQ(g->open, map_.call_site());
-          EXPECT_EQ(g->close, map_.call_site());
-          ++added_;
-          check(g->contents());
-        }
-        continue;
-      }
-      const std::string_view source = map_.text(tree.span());
-      if (g) {
-        // Made anew with its whole span, or kept as written inside the
-        // verbatim tokens of a macro call.
-        if (g->open != g->entire || g->close != g->entire) {
-          EXPECT_EQ(map_.text(g->open), open_text(g->delimiter));
-          EXPECT_EQ(map_.text(g->close), close_text(g->delimiter));
-        }
-        const std::string_view open =
-            g->delimiter == Delimiter::None ? "«" : open_text(g->delimiter);
-        EXPECT_EQ(source.substr(0, open.size()), open);
-      } else {
-        std::string text;
-        if (const Ident* id = tree.ident()) text = (id->is_raw ? "r#" : "") + id->text;
-        if (const Punct* p = tree.punct()) text = std::string(1, p->ch);
-        if (const Literal* lit = tree.literal()) text = lit->text();
-        EXPECT_EQ(source, text);
-      }
-      const size_t begin = map_.begin(tree.span());
-      EXPECT_TRUE(first_ || begin > last_begin_) << "out of order: " << map_.describe(tree.span());
-      first_ = false;
-      last_begin_ = begin;
-      if (g) check(g->contents());
-    }
-  }
-
-  size_t added() const { return added_; }
-
- private:
-  const SourceMap& map_;
-  size_t added_ = 0;
-  size_t last_begin_ = 0;
-  bool first_ = true;
 };
 
 struct Printed {
@@ -136,8 +82,8 @@ void expect_printed(const PrintCase& c) {
   for (size_t at; (at = expected.find("$(")) != std::string::npos; ++added) expected.erase(at, 1);
   const Printed p = print_input(c.input);
   EXPECT_EQ(to_string(p.scrutinee), to_string(lex(expected).tokens));
-  SpanChecker spans(p.lexed.map);
-  spans.check(p.scrutinee);
+  SpanChecker spans(p.lexed.map, SpanChecker::Groups::WholeOrAsWritten);
+  spans.user_tokens(p.scrutinee);
   EXPECT_EQ(spans.added(), added) << "added parentheses";
 }
 

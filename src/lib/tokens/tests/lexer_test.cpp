@@ -10,6 +10,7 @@
 
 #include "tokens/print.h"
 #include "tokens/tests/token_shape.h"
+#include "tokens/tests/token_spans.h"
 
 namespace zorvane::testing {
 namespace {
@@ -168,20 +169,6 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"0x", "lex error at byte 0: no valid digits found for number"},
         ErrorCase{"a \xff", "lex error at byte 2: invalid UTF-8"},
         ErrorCase{"\xc3", "lex error at byte 0: invalid UTF-8"}));
-
-// All spans of a tree, groups' three included, in tree order.
-void collect_spans(const TokenSequence& tokens, std::vector<Span>& out) {
-  for (const TokenTree& t : tokens) {
-    if (const Group* g = t.group()) {
-      out.push_back(g->open);
-      collect_spans(g->contents(), out);
-      out.push_back(g->close);
-      out.push_back(g->entire);
-    } else {
-      out.push_back(t.span());
-    }
-  }
-}
 
 TEST(LexerSpans, EveryTokenHasItsOwnHandle) {
   Lexed lexed = lex("f(a, 'b, \"c\"d) «e» /// g\n=>");
