@@ -1,21 +1,10 @@
 // Messages and spans of malformed expressions, blocks and records.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include "syntax/tests/parse_test_support.h"
 
 namespace zorvane::testing {
 namespace {
-
-struct ErrorCase {
-  const char* source;
-  const char* message;
-  Place start;
-  std::optional<Place> end = std::nullopt;
-};
-
-void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.source; }
 
 class ErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 

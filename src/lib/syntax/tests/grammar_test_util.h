@@ -15,20 +15,10 @@
 
 #include "syntax/cursor.h"
 #include "syntax/error.h"
+#include "syntax/tests/error_case.h"
 #include "tokens/lexer.h"
 
 namespace zorvane::testing {
-
-// A token of the test source: the n-th token with this text; an empty text
-// stands for the call site (the scope span of the whole input).
-struct At {
-  std::string_view text;
-  int occurrence = 1;
-};
-
-inline Span span_at(const SourceMap& map, At at) {
-  return at.text.empty() ? map.call_site() : map.find(at.text, at.occurrence);
-}
 
 // The outcome of one entry point run on `source`: its error, else the group
 // leftover it noted, else success with the cursor where the entry point
@@ -64,7 +54,7 @@ Outcome<T> run_parser(std::string_view source, Parse&& parse) {
 // `source` parses; the entry point stops before `rest` (at the end when
 // `rest` is empty).
 template <typename T, typename Parse>
-void expect_parses(std::string_view source, Parse&& parse, At rest = {}) {
+void expect_parses(std::string_view source, Parse&& parse, Place rest = {}) {
   SCOPED_TRACE(std::string("source: ") + std::string(source));
   Outcome<T> r = run_parser<T>(source, std::forward<Parse>(parse));
   const SourceMap& map = r.lexed.map;
@@ -88,20 +78,12 @@ void expect_parses(std::string_view source, Parse&& parse, At rest = {}) {
 // `source` fails with `message` from `start` to `end` (`start` when not
 // given).
 template <typename T, typename Parse>
-void expect_fails(std::string_view source, Parse&& parse, std::string_view message, At start,
-                  std::optional<At> end = std::nullopt) {
+void expect_fails(std::string_view source, Parse&& parse, std::string_view message, Place start,
+                  std::optional<Place> end = std::nullopt) {
   SCOPED_TRACE(std::string("source: ") + std::string(source));
   Outcome<T> r = run_parser<T>(source, std::forward<Parse>(parse));
-  const SourceMap& map = r.lexed.map;
   ASSERT_TRUE(r.error.has_value()) << "parsed without error";
-  const ErrorMessage& got = r.error->messages.front();
-  EXPECT_EQ(got.text, message);
-  Span want_start = span_at(map, start);
-  Span want_end = span_at(map, end ? *end : start);
-  EXPECT_EQ(got.start, want_start)
-      << "start at " << map.describe(got.start) << ", want " << map.describe(want_start);
-  EXPECT_EQ(got.end, want_end) << "end at " << map.describe(got.end) << ", want "
-                               << map.describe(want_end);
+  expect_message(r.lexed.map, r.error->messages.front(), message, start, end);
 }
 
 #ifndef ZORVANE_RUSTC

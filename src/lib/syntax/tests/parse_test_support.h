@@ -11,6 +11,7 @@
 #include "literal/literal.h"
 #include "syntax/parse.h"
 #include "syntax/parser.h"
+#include "syntax/tests/error_case.h"
 #include "tokens/lexer.h"
 
 namespace zorvane::testing {
@@ -31,13 +32,6 @@ struct ExprThenString {
   }
 };
 
-// Where a span of a test source stands: the n-th token with this text, or
-// the call site when `text` is empty.
-struct Place {
-  std::string_view text;
-  int occurrence = 1;
-};
-
 struct Parsed {
   Lexed lexed;
   ParseResult<ExprThenString> result;
@@ -50,25 +44,13 @@ inline Parsed parse_source(std::string_view source) {
   return Parsed{std::move(lexed), std::move(result)};
 }
 
-inline Span place_span(const SourceMap& map, Place place) {
-  return place.text.empty() ? map.call_site() : map.find(place.text, place.occurrence);
-}
-
 // Checks that `source` fails with `message` from `start` to `end`.
 inline void expect_error(std::string_view source, std::string_view message, Place start,
                          std::optional<Place> end = std::nullopt) {
   SCOPED_TRACE(std::string("source: ") + std::string(source));
   Parsed parsed = parse_source(source);
   ASSERT_FALSE(parsed.result.ok()) << "parsed without error";
-  const ErrorMessage& got = parsed.result.error().messages.front();
-  const SourceMap& map = parsed.lexed.map;
-  EXPECT_EQ(got.text, message);
-  Span want_start = place_span(map, start);
-  Span want_end = place_span(map, end ? *end : start);
-  EXPECT_EQ(got.start, want_start)
-      << "start at " << map.describe(got.start) << ", want " << map.describe(want_start);
-  EXPECT_EQ(got.end, want_end) << "end at " << map.describe(got.end) << ", want "
-                               << map.describe(want_end);
+  expect_message(parsed.lexed.map, parsed.result.error().messages.front(), message, start, end);
 }
 
 // Checks that `expr, "x"` parses: the expression is accepted and ends

@@ -17,7 +17,7 @@ auto generics = [](ParseCursor& c) { return parse_generics(c); };
 
 struct Accept {
   const char* source;
-  At rest = {};
+  Place rest = {};
 };
 
 TEST(PathTest, ExpressionStyle) {
@@ -87,14 +87,8 @@ TEST(PathTest, PlainPathsAndQualifiedSelf) {
   EXPECT_TRUE(path.segments[2].colon2);
 }
 
-struct Reject {
-  const char* source;
-  const char* message;
-  At start;
-};
-
 TEST(PathTest, Rejects) {
-  for (const Reject& c : std::initializer_list<Reject>{
+  for (const ErrorCase& c : std::initializer_list<ErrorCase>{
            {"a::, x", "expected identifier", {","}},
            {"a::", "unexpected end of input, expected identifier", {}},
            {"a::fn", "expected identifier, found keyword `fn`", {"fn"}},
@@ -121,12 +115,7 @@ TEST(PathTest, Rejects) {
 
 // Paths reached from the macro input.
 TEST(PathTest, ThroughTheRecord) {
-  struct Case {
-    const char* source;
-    const char* message;
-    Place start;
-  };
-  for (const Case& c : std::initializer_list<Case>{
+  for (const ErrorCase& c : std::initializer_list<ErrorCase>{
            {"<T, \"x\"", "expected `>`", {","}},
            {"<T>, \"x\"", "expected `::`", {","}},
            {"a::, \"x\"", "expected identifier", {","}},
@@ -177,7 +166,7 @@ TEST(GenericsTest, AcceptsParameters) {
 }
 
 TEST(GenericsTest, Rejects) {
-  for (const Reject& c : std::initializer_list<Reject>{
+  for (const ErrorCase& c : std::initializer_list<ErrorCase>{
            {"<'a: x>", "expected lifetime", {"x"}},
            {"<1>", "expected one of: lifetime, identifier, `const`", {"1"}},
            {"<const N: u8 = >", "unexpected token", {">"}},
@@ -208,7 +197,7 @@ TEST(GenericsTest, WhereClauses) {
        }) {
     expect_parses<WhereClause>(c.source, where, c.rest);
   }
-  for (const Reject& c : std::initializer_list<Reject>{
+  for (const ErrorCase& c : std::initializer_list<ErrorCase>{
            {"where <T> X: Y",
             "generic parameters on `where` clauses are reserved for future use",
             {"<"}},

@@ -17,7 +17,7 @@ auto multi = [](ParseCursor& c) { return parse_pattern_multi(c); };
 
 struct Accept {
   const char* source;
-  At rest = {};
+  Place rest = {};
 };
 
 TEST(PatternTest, AcceptsEveryForm) {
@@ -150,13 +150,6 @@ TEST(PatternTest, KeepsTheStructure) {
   EXPECT_TRUE(s->rest);
 }
 
-struct Reject {
-  const char* source;
-  const char* message;
-  At start;
-  std::optional<At> end = std::nullopt;
-};
-
 constexpr const char* kPatternSet =
     "expected one of: identifier, `::`, `<`, `_`, literal, `const`, `ref`, `mut`, `&`, "
     "parentheses, square brackets, `..`, `const`";
@@ -165,7 +158,7 @@ constexpr const char* kBoundSet =
 
 TEST(PatternTest, Rejects) {
   const std::string at_end = std::string("unexpected end of input, ") + kPatternSet;
-  for (const Reject& c : std::initializer_list<Reject>{
+  for (const ErrorCase& c : std::initializer_list<ErrorCase>{
            {"= b", kPatternSet, {"="}},
            {", x", kPatternSet, {","}},
            {"{ x }", kPatternSet, {"{"}},
@@ -191,16 +184,16 @@ TEST(PatternTest, Rejects) {
            {"[1..]",
             "range pattern is not allowed unparenthesized inside slice pattern",
             {"."},
-            At{".", 2}},
+            Place{".", 2}},
            {"[..=2]",
             "range pattern is not allowed unparenthesized inside slice pattern",
             {"."},
-            At{"="}},
+            Place{"="}},
            {"[a, 1...]", "unexpected end of input, expected range upper bound", {"]"}},
            {"[..5, x]",
             "range pattern is not allowed unparenthesized inside slice pattern",
             {"."},
-            At{".", 2}},
+            Place{".", 2}},
            {"ref => 1", "expected identifier", {"="}},
            {"ref fn", "expected identifier, found keyword `fn`", {"fn"}},
            {"const => 1", "expected curly braces", {"="}},
@@ -231,13 +224,7 @@ TEST(PatternTest, Rejects) {
 // Patterns reached from the macro input through `let`, `match`, closures
 // and `for`.
 TEST(PatternTest, ThroughTheRecord) {
-  struct Case {
-    const char* source;
-    const char* message;
-    Place start;
-    std::optional<Place> end = std::nullopt;
-  };
-  for (const Case& c : std::initializer_list<Case>{
+  for (const ErrorCase& c : std::initializer_list<ErrorCase>{
            {"let = b, \"x\"", kPatternSet, {"="}},
            {"let ... = b, \"x\"",
             "expected one of: identifier, `::`, `<`, `_`, literal, `const`, `ref`, `mut`, `&`, "

@@ -22,7 +22,7 @@ auto cast = [](ParseCursor& c) { return parse_type(c, TypeRule::Cast); };
 
 struct Accept {
   const char* source;
-  At rest = {};  // where the type ends; the end of the input when empty
+  Place rest = {};  // where the type ends; the end of the input when empty
 };
 
 void expect_types(std::initializer_list<Accept> cases, auto parse) {
@@ -168,15 +168,9 @@ TEST(TypeTest, KeepsTheStructure) {
   EXPECT_EQ(path.group_starts[0].segments, 2u);
 }
 
-struct Reject {
-  const char* source;
-  const char* message;
-  At start;
-  std::optional<At> end = std::nullopt;
-};
-
-void expect_rejects(std::initializer_list<Reject> cases, auto parse) {
-  for (const Reject& c : cases) expect_fails<TypePtr>(c.source, parse, c.message, c.start, c.end);
+void expect_rejects(std::initializer_list<ErrorCase> cases, auto parse) {
+  for (const ErrorCase& c : cases)
+    expect_fails<TypePtr>(c.source, parse, c.message, c.start, c.end);
 }
 
 #define TYPE_SET                                                                           \
@@ -206,15 +200,15 @@ TEST(TypeTest, RejectsWithMessageAndSpan) {
           {"fn", "unexpected end of input, expected parentheses", {}},
           {"fn(u8 u16)", "expected `,`", {"u16"}},
           {"impl [mut] X", "expected `const`", {"mut"}},
-          {"dyn 'a", "at least one trait is required for an object type", {"dyn"}, At{"a"}},
-          {"dyn 'a + 'b", "at least one trait is required for an object type", {"dyn"}, At{"b"}},
-          {"'a + 'b", "at least one trait is required for an object type", {"'"}, At{"b"}},
-          {"impl 'a", "at least one trait must be specified", {"impl"}, At{"a"}},
-          {"impl 'a + use<'b>", "at least one trait must be specified", {"impl"}, At{">"}},
+          {"dyn 'a", "at least one trait is required for an object type", {"dyn"}, Place{"a"}},
+          {"dyn 'a + 'b", "at least one trait is required for an object type", {"dyn"}, Place{"b"}},
+          {"'a + 'b", "at least one trait is required for an object type", {"'"}, Place{"b"}},
+          {"impl 'a", "at least one trait must be specified", {"impl"}, Place{"a"}},
+          {"impl 'a + use<'b>", "at least one trait must be specified", {"impl"}, Place{">"}},
           {"dyn use<'a>",
            "`use<...>` precise capturing syntax is not allowed here",
            {"use"},
-           At{">"}},
+           Place{">"}},
           {"&dyn [const] X", "`[const]` is not allowed here", {"[const]"}},
           {"&dyn const X", "`const` is not allowed here", {"const"}},
           {"impl for<'a> ?X",
@@ -266,13 +260,7 @@ TEST(TypeTest, ReportsTokensLeftInGroups) {
 // The same grammar reached from the macro input, where a cast and a `let`
 // type lead into it.
 TEST(TypeTest, ThroughTheRecord) {
-  struct Case {
-    const char* source;
-    const char* message;
-    Place start;
-    std::optional<Place> end = std::nullopt;
-  };
-  for (const Case& c : std::initializer_list<Case>{
+  for (const ErrorCase& c : std::initializer_list<ErrorCase>{
            {"a as 1, \"x\"", kTypeSet, {"1"}},
            {"a as for<'a> dyn X, \"x\"",
             "expected one of: identifier, `fn`, `unsafe`, `extern`, `super`, `self`, `Self`, "
