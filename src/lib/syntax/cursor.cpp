@@ -46,39 +46,48 @@ std::string_view delimiter_name(Delimiter delimiter) {
 
 TokenBuffer::TokenBuffer(const TokenSequence& tokens) {
   // Iterative, so that deeply nested input cannot exhaust the stack here.
-  struct Frame {
-    const TokenSequence* seq;
-    size_t next;
-    size_t open;  // index of the group entry, or SIZE_MAX at the top
-    const TokenTree* group;
-  };
-  std::vector<Frame> stack;
-  stack.push_back({&tokens, 0, SIZE_MAX, nullptr});
-  entries_.reserve(tokens.size() + 1);
-  while (!stack.empty()) {
-    Frame& frame = stack.back();
-    if (frame.next == frame.seq->size()) {
-      size_t end = entries_.size();
-      Entry entry{Kind::End, frame.group, 0};
-      if (frame.open != SIZE_MAX) {
-        entry.link = -static_cast<int32_t>(end - frame.open);
-        entries_[frame.open].link = static_cast<int32_t>(end - frame.open);
+  // The open groups form a stack threaded through the entries themselves:
+  // while a group is open, its entry's link holds the index of the group
+  // around it (-1 at the top), and the group's tree tells where the walk
+  // goes on in the enclosing sequence.
+  entries_.reserve(2 * tokens.size() + 2);
+  const TokenTree* it = tokens.trees().data();
+  const TokenTree* end = it + tokens.size();
+  int32_t open = -1;
+  for (;;) {
+    if (it != end) {
+      const TokenTree& tree = *it++;
+      if (const Group* group = tree.group()) {
+        entries_.push_back({Kind::Group, &tree, open, group->delimiter == Delimiter::None});
+        open = static_cast<int32_t>(entries_.size() - 1);
+        const std::vector<TokenTree>& inner = group->contents().trees();
+        it = inner.data();
+        end = it + inner.size();
+      } else if (tree.is_ident()) {
+        entries_.push_back({Kind::Ident, &tree, 0});
+      } else if (tree.is_punct()) {
+        entries_.push_back({Kind::Punct, &tree, 0});
+      } else {
+        entries_.push_back({Kind::Literal, &tree, 0});
       }
-      entries_.push_back(entry);
-      stack.pop_back();
       continue;
     }
-    const TokenTree& tree = (*frame.seq)[frame.next++];
-    if (const Group* group = tree.group()) {
-      entries_.push_back({Kind::Group, &tree, 0});
-      stack.push_back({&group->contents(), 0, entries_.size() - 1, &tree});
-    } else if (tree.is_ident()) {
-      entries_.push_back({Kind::Ident, &tree, 0});
-    } else if (tree.is_punct()) {
-      entries_.push_back({Kind::Punct, &tree, 0});
-    } else {
-      entries_.push_back({Kind::Literal, &tree, 0});
+    if (open < 0) {
+      entries_.push_back({Kind::End, nullptr, 0});
+      break;
     }
+    Entry& group = entries_[static_cast<size_t>(open)];
+    const TokenTree* group_tree = group.tree;
+    int32_t parent = group.link;
+    int32_t distance = static_cast<int32_t>(entries_.size()) - open;
+    group.link = distance;
+    entries_.push_back({Kind::End, group_tree, -distance});
+    open = parent;
+    it = group_tree + 1;
+    const std::vector<TokenTree>& outer =
+        open < 0 ? tokens.trees()
+                 : entries_[static_cast<size_t>(open)].tree->group()->contents().trees();
+    end = outer.data() + outer.size();
   }
 }
 
@@ -98,10 +107,7 @@ void ParseCursor::normalize() {
 }
 
 void ParseCursor::ignore_none() {
-  while (ptr_ != scope_ && ptr_->kind == Kind::Group &&
-         ptr_->tree->group()->delimiter == Delimiter::None) {
-    bump();
-  }
+  while (ptr_ != scope_ && ptr_->invisible) bump();
 }
 
 void ParseCursor::bump() {
@@ -161,15 +167,10 @@ TokenSequence ParseCursor::tokens_since(const ParseCursor& begin) const {
 
 // -- Peeking ------------------------------------------------------------------------
 
-const Ident* ParseCursor::peek_ident() const {
+const TokenBuffer::Entry* ParseCursor::peek_entry_slow() const {
   ParseCursor c = *this;
   c.ignore_none();
-  return c.at_end() ? nullptr : c.ptr_->tree->ident();
-}
-
-bool ParseCursor::peek_keyword(std::string_view word) const {
-  const Ident* ident = peek_ident();
-  return ident && !ident->is_raw && ident->text == word;
+  return c.at_end() ? nullptr : c.ptr_;
 }
 
 bool ParseCursor::peek_plain_ident() const {
@@ -177,45 +178,9 @@ bool ParseCursor::peek_plain_ident() const {
   return ident && !is_keyword(*ident);
 }
 
-const Punct* ParseCursor::peek_punct_char() const {
-  ParseCursor c = *this;
-  c.ignore_none();
-  if (c.at_end()) return nullptr;
-  const Punct* punct = c.ptr_->tree->punct();
-  return punct && punct->ch != '\'' ? punct : nullptr;
-}
-
-bool ParseCursor::peek_punct(std::string_view op) const {
-  ParseCursor c = *this;
-  return c.eat_punct(op).has_value();
-}
-
 bool ParseCursor::peek_lifetime() const {
   ParseCursor c = *this;
   return c.eat_lifetime().has_value();
-}
-
-const Literal* ParseCursor::peek_literal() const {
-  ParseCursor c = *this;
-  c.ignore_none();
-  return c.at_end() ? nullptr : c.ptr_->tree->literal();
-}
-
-const Group* ParseCursor::peek_group(Delimiter delimiter) const {
-  const Group* group = peek_any_group();
-  return group && group->delimiter == delimiter ? group : nullptr;
-}
-
-const Group* ParseCursor::peek_any_group() const {
-  ParseCursor c = *this;
-  c.ignore_none();
-  return c.at_end() ? nullptr : c.ptr_->tree->group();
-}
-
-const Group* ParseCursor::peek_invisible_group() const {
-  if (at_end() || ptr_->kind != Kind::Group) return nullptr;
-  const Group* group = ptr_->tree->group();
-  return group->delimiter == Delimiter::None ? group : nullptr;
 }
 
 // -- Advancing ----------------------------------------------------------------------
@@ -236,7 +201,7 @@ std::optional<Span> ParseCursor::eat_keyword(std::string_view word) {
   return eat_ident()->span;
 }
 
-std::optional<PunctSpans> ParseCursor::eat_punct(std::string_view op) {
+std::optional<PunctSpans> ParseCursor::eat_punct_rest(std::string_view op) {
   ParseCursor c = *this;
   PunctSpans spans;
   for (size_t i = 0; i < op.size(); ++i) {

@@ -35,6 +35,8 @@ class TokenBuffer {
     const TokenTree* tree;
     // Group: distance to its end entry; End: distance back to its group.
     int32_t link;
+    // A group with delimiter None, which peeks look through.
+    bool invisible = false;
   };
 
   // The buffer points into `tokens`, which must outlive it.
@@ -127,29 +129,61 @@ class ParseCursor {
 
   // -- Peeking (invisible groups transparent) ----------------------------------
 
-  const Ident* peek_ident() const;  // any identifier, keywords included
+  const Ident* peek_ident() const {  // any identifier, keywords included
+    const Entry* e = peek_entry();
+    return e && e->kind == Entry::Kind::Ident ? e->tree->ident() : nullptr;
+  }
   // A non-raw identifier with this text (keywords, `_`, `raw`, `union`, ...).
-  bool peek_keyword(std::string_view word) const;
+  bool peek_keyword(std::string_view word) const {
+    const Ident* ident = peek_ident();
+    return ident && !ident->is_raw && ident->text == word;
+  }
   // An identifier that is not a keyword.
   bool peek_plain_ident() const;
   // The next punctuation character; a `'` is never punctuation.
-  const Punct* peek_punct_char() const;
+  const Punct* peek_punct_char() const {
+    const Entry* e = peek_entry();
+    if (!e || e->kind != Entry::Kind::Punct) return nullptr;
+    const Punct* punct = e->tree->punct();
+    return punct->ch != '\'' ? punct : nullptr;
+  }
   // The operator `op` of one to three characters: each but the last joint.
-  bool peek_punct(std::string_view op) const;
+  bool peek_punct(std::string_view op) const {
+    const Punct* first = peek_punct_char();
+    if (!first || first->ch != op[0]) return false;
+    if (op.size() == 1) return true;
+    ParseCursor c = *this;
+    return c.eat_punct_rest(op).has_value();
+  }
   bool peek_lifetime() const;
-  const Literal* peek_literal() const;
+  const Literal* peek_literal() const {
+    const Entry* e = peek_entry();
+    return e && e->kind == Entry::Kind::Literal ? e->tree->literal() : nullptr;
+  }
   // A delimited group (not None) of this delimiter.
-  const Group* peek_group(Delimiter delimiter) const;
+  const Group* peek_group(Delimiter delimiter) const {
+    const Group* group = peek_any_group();
+    return group && group->delimiter == delimiter ? group : nullptr;
+  }
   // Any delimited group (not None).
-  const Group* peek_any_group() const;
+  const Group* peek_any_group() const {
+    const Entry* e = peek_entry();
+    return e && e->kind == Entry::Kind::Group ? e->tree->group() : nullptr;
+  }
   // An invisible group at the position itself (not looked into).
-  const Group* peek_invisible_group() const;
+  const Group* peek_invisible_group() const {
+    return !at_end() && ptr_->invisible ? ptr_->tree->group() : nullptr;
+  }
 
   // -- Advancing (each returns nothing and leaves the cursor if no match) ------
 
   std::optional<Ident> eat_ident();  // any identifier, keywords included
   std::optional<Span> eat_keyword(std::string_view word);
-  std::optional<PunctSpans> eat_punct(std::string_view op);
+  std::optional<PunctSpans> eat_punct(std::string_view op) {
+    const Punct* first = peek_punct_char();
+    if (!first || first->ch != op[0]) return std::nullopt;
+    return eat_punct_rest(op);
+  }
   std::optional<Lifetime> eat_lifetime();
   const Literal* eat_literal();
   // Reads "a literal" (see AnyLiteral) looking through invisible groups.
@@ -192,6 +226,17 @@ class ParseCursor {
  private:
   ParseCursor(const Entry* start, const Entry* ptr, const Entry* scope, Span scope_span,
               ParseState* state);
+
+  // The entry that peeks read: the position with invisible groups stepped
+  // into; null at the end of the scope.
+  const Entry* peek_entry() const {
+    if (at_end()) return nullptr;
+    if (!ptr_->invisible) return ptr_;
+    return peek_entry_slow();
+  }
+  const Entry* peek_entry_slow() const;
+  // `eat_punct` once the first character is known to match.
+  std::optional<PunctSpans> eat_punct_rest(std::string_view op);
 
   // Passes end entries of invisible groups that are not this scope's end.
   void normalize();
