@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tokens/token.h"
@@ -38,23 +39,17 @@ bool decode_string(std::string_view text, std::string* value, size_t* suffix_sta
 bool decode_byte_string(std::string_view text, std::vector<uint8_t>* value,
                         size_t* suffix_start = nullptr);
 
-// A string literal, plain or raw, whose text decodes.
-class StringLiteral {
+// What string and byte-string literals share: the token, its whole text
+// (checked to decode when made) and where its suffix begins.
+class DecodableLiteral {
  public:
-  // Fails when the literal is of another kind or its text does not decode.
-  static std::optional<StringLiteral> from(Literal token);
-
   const Literal& token() const { return token_; }
   Span span() const { return token_.span; }
   const std::string& text() const { return text_; }
   std::string_view suffix() const { return std::string_view(text_).substr(suffix_start_); }
-  bool is_raw() const { return text_.front() == 'r'; }
 
-  // The decoded value (UTF-8), without the suffix.
-  std::string value() const;
-
- private:
-  StringLiteral(Literal token, std::string text, size_t suffix_start)
+ protected:
+  DecodableLiteral(Literal token, std::string text, size_t suffix_start)
       : token_(std::move(token)), text_(std::move(text)), suffix_start_(suffix_start) {}
 
   Literal token_;
@@ -62,16 +57,28 @@ class StringLiteral {
   size_t suffix_start_;
 };
 
+// A string literal, plain or raw, whose text decodes.
+class StringLiteral : public DecodableLiteral {
+ public:
+  // Fails when the literal is of another kind or its text does not decode.
+  static std::optional<StringLiteral> from(Literal token);
+
+  bool is_raw() const { return text_.front() == 'r'; }
+
+  // The decoded value (UTF-8), without the suffix.
+  std::string value() const;
+
+ private:
+  StringLiteral(Literal token, std::string text, size_t suffix_start)
+      : DecodableLiteral(std::move(token), std::move(text), suffix_start) {}
+};
+
 // A byte-string literal, plain or raw, whose text decodes.
-class ByteStringLiteral {
+class ByteStringLiteral : public DecodableLiteral {
  public:
   // Fails when the literal is of another kind or its text does not decode.
   static std::optional<ByteStringLiteral> from(Literal token);
 
-  const Literal& token() const { return token_; }
-  Span span() const { return token_.span; }
-  const std::string& text() const { return text_; }
-  std::string_view suffix() const { return std::string_view(text_).substr(suffix_start_); }
   bool is_raw() const { return text_[1] == 'r'; }
 
   // The decoded bytes, without the suffix.
@@ -79,11 +86,7 @@ class ByteStringLiteral {
 
  private:
   ByteStringLiteral(Literal token, std::string text, size_t suffix_start)
-      : token_(std::move(token)), text_(std::move(text)), suffix_start_(suffix_start) {}
-
-  Literal token_;
-  std::string text_;
-  size_t suffix_start_;
+      : DecodableLiteral(std::move(token), std::move(text), suffix_start) {}
 };
 
 // An integer literal's text split up: `-0x1F_u8` has negative set, base 16,
