@@ -307,11 +307,16 @@ void Printer::expr(const Expr& e, const PrintCtx& ctx) {
     }
   }
   struct Frame {
-    const Expr* expr;
+    const Expr* expr = nullptr;
     PrintCtx ctx;
-    bool wrapped;
+    bool wrapped = false;
   };
-  std::vector<Frame> frames;
+  // Most chains are short: their frames stay on the stack.
+  constexpr size_t kInline = 8;
+  std::array<Frame, kInline> near;
+  std::vector<Frame> far;
+  size_t count = 0;
+  auto frame_at = [&](size_t i) -> Frame& { return i < kInline ? near[i] : far[i - kInline]; };
   // Contents of added parentheses, innermost last; boxed so that `out_`
   // stays valid while the list grows.
   std::vector<std::unique_ptr<TokenSequence>> open;
@@ -328,12 +333,18 @@ void Printer::expr(const Expr& e, const PrintCtx& ctx) {
     if (!chain_left(*cur, own, left, left_ctx)) break;
     if (wrapped) out_ = open.emplace_back(std::make_unique<TokenSequence>()).get();
     attrs(cur->attrs);
-    frames.push_back({cur, own, wrapped});
+    if (count < kInline) {
+      near[count] = {cur, own, wrapped};
+    } else {
+      far.push_back({cur, own, wrapped});
+    }
+    ++count;
     cur = left;
     cur_ctx = left_ctx;
   }
   operand(*cur, cur_ctx);
-  for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame) {
+  while (count > 0) {
+    const Frame* frame = &frame_at(--count);
     chain_rest(*frame->expr, frame->ctx);
     if (frame->wrapped) {
       TokenSequence contents = std::move(*open.back());

@@ -107,17 +107,19 @@ class Printer {
   // A group kept verbatim, made anew with its whole span.
   void verbatim_group(const Group& group);
   // A new group around what `body` prints.
+  // `reserve`: the number of token trees expected inside.
   template <typename F>
-  void group(Delimiter delimiter, Span span, F&& body) {
+  void group(Delimiter delimiter, Span span, F&& body, size_t reserve = 0) {
     TokenSequence inner;
+    inner.reserve(reserve);
     TokenSequence* outer = std::exchange(out_, &inner);
     body();
     out_ = outer;
     out_->push(Group(delimiter, std::move(inner), span));
   }
   template <typename F>
-  void group(const DelimSpan& spans, F&& body) {
-    group(spans.delimiter, spans.entire, std::forward<F>(body));
+  void group(const DelimSpan& spans, F&& body, size_t reserve = 0) {
+    group(spans.delimiter, spans.entire, std::forward<F>(body), reserve);
   }
   // Parentheses that printing adds.
   template <typename F>

@@ -38,9 +38,13 @@ TokenSequence print_match_expression(MatchExpression match, Span paren_span) {
     printer.attrs(match.attrs);
     printer.word("match", match.match_kw);
     printer.expr(*match.scrutinee, PrintCtx::condition());
-    printer.group(match.brace, [&] {
-      for (const MatchArm& arm : match.arms) printer.arm(arm);
-    });
+    // An arm of the expansions prints as six token trees.
+    printer.group(
+        match.brace,
+        [&] {
+          for (const MatchArm& arm : match.arms) printer.arm(arm);
+        },
+        6 * match.arms.size());
   }
   // The record goes as soon as its tokens are made.
   { MatchExpression done = std::move(match); }
