@@ -50,11 +50,11 @@ class Printer {
         return;
       }
       separate(0);
-      out_ += g->delimiter == Delimiter::None ? "«" : open_text(g->delimiter);
+      out_ += printed_open(g->delimiter);
       need_space_ = false;
       joint_slash_ = false;
       sequence(g->contents());
-      out_ += g->delimiter == Delimiter::None ? "»" : close_text(g->delimiter);
+      out_ += printed_close(g->delimiter);
       need_space_ = true;
       joint_slash_ = false;
     }
@@ -161,6 +161,10 @@ void debug_lines(std::string& out, const TokenSequence& tokens, int depth) {
 }
 
 }  // namespace
+
+std::string_view printed_open(Delimiter d) { return d == Delimiter::None ? "«" : open_text(d); }
+
+std::string_view printed_close(Delimiter d) { return d == Delimiter::None ? "»" : close_text(d); }
 
 std::string to_string(const TokenSequence& tokens, PrintOptions options) {
   Printer printer(options);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "tokens/token.h"
 
@@ -12,6 +13,10 @@ struct PrintOptions {
   // printed, so that the text can be compiled again.
   bool invisible_as_text = true;
 };
+
+// A group's delimiters as printed: `«` and `»` for an invisible group.
+std::string_view printed_open(Delimiter d);
+std::string_view printed_close(Delimiter d);
 
 // The tokens separated by one space, except after a joint punctuation
 // character; groups with their delimiters, e.g. `a += f(x, 'b)`.

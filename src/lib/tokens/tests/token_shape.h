@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "tokens/print.h"
 #include "tokens/token.h"
 
 namespace zorvane::testing {
@@ -59,10 +60,9 @@ inline void append_shape(std::string& out, const TokenSequence& tokens) {
       if (!lit->suffix.empty()) out += "|" + lit->suffix;
       out += ')';
     } else if (const Group* g = tree.group()) {
-      bool invisible = g->delimiter == Delimiter::None;
-      out += invisible ? "«" : open_text(g->delimiter);
+      out += printed_open(g->delimiter);
       append_shape(out, g->contents());
-      out += invisible ? "»" : close_text(g->delimiter);
+      out += printed_close(g->delimiter);
     }
   }
 }

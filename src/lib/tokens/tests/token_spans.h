@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tokens/lexer.h"
+#include "tokens/print.h"
 #include "tokens/token.h"
 
 namespace zorvane::testing {
@@ -76,8 +77,7 @@ class SpanChecker {
           EXPECT_EQ(map_.text(g->open), open_text(g->delimiter));
           EXPECT_EQ(map_.text(g->close), close_text(g->delimiter));
         }
-        const std::string_view open =
-            g->delimiter == Delimiter::None ? "«" : open_text(g->delimiter);
+        const std::string_view open = printed_open(g->delimiter);
         EXPECT_EQ(source.substr(0, open.size()), open);
       } else {
         std::string text;
