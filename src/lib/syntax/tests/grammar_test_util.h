@@ -51,6 +51,13 @@ Outcome<T> run_parser(std::string_view source, Parse&& parse) {
   return out;
 }
 
+// A source that parses, and where the entry point stops: before `rest`, or
+// at the end when `rest` is empty.
+struct AcceptCase {
+  const char* source;
+  Place rest = {};
+};
+
 // `source` parses; the entry point stops before `rest` (at the end when
 // `rest` is empty).
 template <typename T, typename Parse>

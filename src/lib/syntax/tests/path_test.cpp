@@ -15,13 +15,8 @@ auto type_path = [](ParseCursor& c) { return parse_type_path(c); };
 auto generic_args = [](ParseCursor& c) { return parse_generic_args(c); };
 auto generics = [](ParseCursor& c) { return parse_generics(c); };
 
-struct Accept {
-  const char* source;
-  Place rest = {};
-};
-
 TEST(PathTest, ExpressionStyle) {
-  for (const Accept& c : std::initializer_list<Accept>{
+  for (const AcceptCase& c : std::initializer_list<AcceptCase>{
            {"a"},
            {"a::b::c"},
            {"::a::b"},
@@ -50,7 +45,7 @@ TEST(PathTest, ExpressionStyle) {
 }
 
 TEST(PathTest, TypeStyle) {
-  for (const Accept& c : std::initializer_list<Accept>{
+  for (const AcceptCase& c : std::initializer_list<AcceptCase>{
            {"Vec<u8>"},
            {"Vec::<u8>"},
            {"a::B<'a, T>::C<3>"},
@@ -140,7 +135,7 @@ TEST(PathTest, ThroughTheRecord) {
 }
 
 TEST(GenericsTest, AcceptsParameters) {
-  for (const Accept& c : std::initializer_list<Accept>{
+  for (const AcceptCase& c : std::initializer_list<AcceptCase>{
            {"<>"},
            {"<'a: 'b + 'c, 'b:, T: Clone + ?Sized + 'a = u8, const N: usize = 3, _>"},
            {"<#[a] T, const M: u8 = -1, const K: u8 = { 1 + 2 }, const J: u8 = N,>"},
@@ -184,7 +179,7 @@ TEST(GenericsTest, Rejects) {
 
 TEST(GenericsTest, WhereClauses) {
   auto where = [](ParseCursor& c) { return parse_where_clause(c); };
-  for (const Accept& c : std::initializer_list<Accept>{
+  for (const AcceptCase& c : std::initializer_list<AcceptCase>{
            {"where T: Clone + 'a, 'a: 'b + 'c, for<'x> F: Fn(&'x u8), Vec<T>: Send,"},
            {"where <T as X>::Y: Z"},
            {"where T:, U: [const] X"},

@@ -15,13 +15,8 @@ namespace {
 auto single = [](ParseCursor& c) { return parse_pattern(c); };
 auto multi = [](ParseCursor& c) { return parse_pattern_multi(c); };
 
-struct Accept {
-  const char* source;
-  Place rest = {};
-};
-
 TEST(PatternTest, AcceptsEveryForm) {
-  for (const Accept& c : std::initializer_list<Accept>{
+  for (const AcceptCase& c : std::initializer_list<AcceptCase>{
            {"x"},
            {"r#fn"},
            {"ref mut x"},
@@ -88,7 +83,7 @@ TEST(PatternTest, AcceptsEveryForm) {
 }
 
 TEST(PatternTest, EndsWhereThePatternDoes) {
-  for (const Accept& c : std::initializer_list<Accept>{
+  for (const AcceptCase& c : std::initializer_list<AcceptCase>{
            // `||` and `|=` do not continue an or-pattern.
            {"a || b", {"|"}},
            {"a |= b", {"|"}},

@@ -20,13 +20,8 @@ auto full = [](ParseCursor& c) { return parse_type(c, TypeRule::Full); };
 auto no_plus = [](ParseCursor& c) { return parse_type(c, TypeRule::NoPlus); };
 auto cast = [](ParseCursor& c) { return parse_type(c, TypeRule::Cast); };
 
-struct Accept {
-  const char* source;
-  Place rest = {};  // where the type ends; the end of the input when empty
-};
-
-void expect_types(std::initializer_list<Accept> cases, auto parse) {
-  for (const Accept& c : cases) expect_parses<TypePtr>(c.source, parse, c.rest);
+void expect_types(std::initializer_list<AcceptCase> cases, auto parse) {
+  for (const AcceptCase& c : cases) expect_parses<TypePtr>(c.source, parse, c.rest);
 }
 
 TEST(TypeTest, AcceptsEveryForm) {
