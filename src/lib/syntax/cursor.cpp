@@ -1,5 +1,7 @@
 #include "syntax/cursor.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <array>
 
@@ -40,6 +42,28 @@ std::string_view delimiter_name(Delimiter delimiter) {
       break;
   }
   return "invisible group";
+}
+
+uintptr_t ParseState::thread_stack_floor() {
+  thread_local const uintptr_t floor = [] {
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) != 0) return uintptr_t{0};
+    void* low = nullptr;
+    size_t size = 0;
+    int rc = pthread_attr_getstack(&attr, &low, &size);
+    pthread_attr_destroy(&attr);
+    // The stack must hold the margin and a useful depth above it.
+    if (rc != 0 || low == nullptr || size < 2 * kStackMargin) return uintptr_t{0};
+    return reinterpret_cast<uintptr_t>(low) + kStackMargin;
+  }();
+  return floor;
+}
+
+uintptr_t ParseState::parse_stack_floor() {
+  uintptr_t floor = thread_stack_floor();
+  uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  if (floor == 0 || here <= floor) return floor;
+  return here - (here - floor) / 2;
 }
 
 // -- TokenBuffer ----------------------------------------------------------------

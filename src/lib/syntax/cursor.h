@@ -13,6 +13,7 @@
 // them, and the end of such a group is passed as if it were not there.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -55,13 +56,25 @@ class TokenBuffer {
 struct ParseState {
   // The first group given up with tokens unread ("group leftover").
   std::optional<SyntaxError> leftover;
-  // Nesting depth of the recursive descent, bounded by kMaxDepth.
+  // Nesting depth of the recursive descent.
   uint32_t depth = 0;
+  // The lowest stack address the recursion may reach; zero where the
+  // thread's stack bounds are unknown, and then the depth is bounded by
+  // kFallbackMaxDepth instead. The parse may use half of the stack left
+  // below it (less kStackMargin, which the error path and the callers
+  // keep): the other half is for the walks over the tree that follow it
+  // from the same depth (printing, release), which take more stack per
+  // level than the parser for some forms.
+  uintptr_t stack_floor = parse_stack_floor();
 
-  // Each level costs a few kilobytes of stack at most, so the bound keeps a
-  // parse within about a megabyte; input nested deeper fails with
-  // "expression nested too deeply".
-  static constexpr uint32_t kMaxDepth = 300;
+  static constexpr size_t kStackMargin = size_t{256} << 10;
+  static constexpr uint32_t kFallbackMaxDepth = 300;
+
+  // The low end of the calling thread's stack plus kStackMargin, found
+  // once per thread; zero if unknown.
+  static uintptr_t thread_stack_floor();
+  // The floor for a parse that starts here.
+  static uintptr_t parse_stack_floor();
 
   // Look-ahead: notes made after a mark are dropped by `rollback` unless
   // the look-ahead is adopted.
@@ -278,7 +291,8 @@ class Alternatives {
 };
 
 // Bounds the recursion of the parser so that deep nesting yields a
-// SyntaxError instead of exhausting the stack.
+// SyntaxError instead of exhausting the stack: the parser goes as deep as
+// the thread's stack allows.
 class DepthGuard {
  public:
   explicit DepthGuard(const ParseCursor& cursor) : state_(cursor.state()) { ++state_.depth; }
@@ -286,7 +300,10 @@ class DepthGuard {
   DepthGuard(const DepthGuard&) = delete;
   DepthGuard& operator=(const DepthGuard&) = delete;
 
-  bool exceeded() const { return state_.depth > ParseState::kMaxDepth; }
+  bool exceeded() const {
+    if (state_.stack_floor == 0) return state_.depth > ParseState::kFallbackMaxDepth;
+    return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < state_.stack_floor;
+  }
 
  private:
   ParseState& state_;

@@ -1,6 +1,5 @@
 // Printing expressions, blocks, statements and match arms, with the
 // parentheses that the tokens of a condition need.
-#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -298,25 +297,24 @@ void Printer::member(const Member& member) {
 // (added parentheses, attributes) on the way down, the rest of each node on
 // the way back up.
 void Printer::expr(const Expr& e, const PrintCtx& ctx) {
-  {
-    const Expr* left = nullptr;
-    PrintCtx left_ctx;
-    if (!chain_left(e, ctx, left, left_ctx)) {
-      operand(e, ctx);
-      return;
-    }
+  const Expr* left = nullptr;
+  PrintCtx left_ctx;
+  if (chain_left(e, ctx, left, left_ctx)) {
+    chain(e, ctx);
+  } else {
+    operand(e, ctx);
   }
+}
+
+// Kept out of `expr`, so that nesting through operands does not carry the
+// chain's frames on the stack.
+__attribute__((noinline)) void Printer::chain(const Expr& e, const PrintCtx& ctx) {
   struct Frame {
     const Expr* expr = nullptr;
     PrintCtx ctx;
     bool wrapped = false;
   };
-  // Most chains are short: their frames stay on the stack.
-  constexpr size_t kInline = 8;
-  std::array<Frame, kInline> near;
-  std::vector<Frame> far;
-  size_t count = 0;
-  auto frame_at = [&](size_t i) -> Frame& { return i < kInline ? near[i] : far[i - kInline]; };
+  std::vector<Frame> frames;
   // Contents of added parentheses, innermost last; boxed so that `out_`
   // stays valid while the list grows.
   std::vector<std::unique_ptr<TokenSequence>> open;
@@ -333,18 +331,12 @@ void Printer::expr(const Expr& e, const PrintCtx& ctx) {
     if (!chain_left(*cur, own, left, left_ctx)) break;
     if (wrapped) out_ = open.emplace_back(std::make_unique<TokenSequence>()).get();
     attrs(cur->attrs);
-    if (count < kInline) {
-      near[count] = {cur, own, wrapped};
-    } else {
-      far.push_back({cur, own, wrapped});
-    }
-    ++count;
+    frames.push_back({cur, own, wrapped});
     cur = left;
     cur_ctx = left_ctx;
   }
   operand(*cur, cur_ctx);
-  while (count > 0) {
-    const Frame* frame = &frame_at(--count);
+  for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame) {
     chain_rest(*frame->expr, frame->ctx);
     if (frame->wrapped) {
       TokenSequence contents = std::move(*open.back());

@@ -159,6 +159,8 @@ class Printer {
  private:
   // An expression that is not a left-nested chain, or an invisible group.
   void operand(const Expr& e, const PrintCtx& ctx);
+  // A left-nested chain, from its outermost node.
+  void chain(const Expr& e, const PrintCtx& ctx);
   void expr_kind(const Expr& e, const PrintCtx& ctx);
   // The left operand of a chain node (`a` of `a + b`, `a.b`, `a(b)`) and
   // its context; false for other kinds.

@@ -307,7 +307,7 @@ TEST(PatternTest, AcceptsWhatTheCompilerAccepts) {
   for (const char* pattern : patterns) expect_parses<PatternPtr>(pattern, multi);
 }
 
-TEST(PatternTest, DeepNestingIsAnErrorNotACrash) {
+TEST(PatternTest, DeepNestingIsAPatternOrAnErrorNotACrash) {
   const std::pair<const char*, const char*> units[] = {
       {"&", ""}, {"(", ")"}, {"[", "]"}, {"S(", ")"}, {"box ", ""}, {"a @ ", ""}, {"S { a: ", "}"}};
   for (auto [open, close] : units) {
@@ -316,7 +316,10 @@ TEST(PatternTest, DeepNestingIsAnErrorNotACrash) {
     source += "x";
     for (int i = 0; i < 5000; ++i) source += close;
     Outcome<PatternPtr> r = run_parser<PatternPtr>(source, multi);
-    EXPECT_TRUE(r.error.has_value()) << open;
+    // As deep as the stack allows: a pattern, or the nesting error.
+    if (r.error) {
+      EXPECT_EQ(r.error->first_message(), "expression nested too deeply") << open;
+    }
   }
 }
 

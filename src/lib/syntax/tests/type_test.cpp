@@ -356,7 +356,7 @@ TEST(TypeTest, BraceAtTheEnd) {
   EXPECT_FALSE(ends_with_brace("Vec<m! {}>"));
 }
 
-TEST(TypeTest, DeepNestingIsAnErrorNotACrash) {
+TEST(TypeTest, DeepNestingIsATypeOrAnErrorNotACrash) {
   const std::pair<const char*, const char*> units[] = {
       {"&", ""},        {"[", "]"}, {"(", ")"},           {"*const ", ""},    {"Vec<", ">"},
       {"fn() -> ", ""}, {"«", "»"}, {"dyn Fn() -> ", ""}, {"for<T: ", "> X"}, {"Tr<Item: ", ">"}};
@@ -367,7 +367,10 @@ TEST(TypeTest, DeepNestingIsAnErrorNotACrash) {
     for (int i = 0; i < 5000; ++i) source += close;
     const char* unit = open;
     Outcome<TypePtr> r = run_parser<TypePtr>(source, full);
-    EXPECT_TRUE(r.error.has_value()) << unit;
+    // As deep as the stack allows: a type, or the nesting error.
+    if (r.error) {
+      EXPECT_EQ(r.error->first_message(), "expression nested too deeply") << unit;
+    }
   }
 }
 
