@@ -10,27 +10,11 @@
 #include "syntax/parse_pattern.h"
 #include "syntax/parse_type.h"
 #include "syntax/parser.h"
+#include "syntax/precedence.h"
 
 namespace zorvane {
 
 namespace {
-
-// Binding strength, lowest first.
-enum class Prec : uint8_t {
-  Min,
-  Assign,
-  Range,
-  Or,
-  And,
-  Compare,
-  BitOr,
-  BitXor,
-  BitAnd,
-  Shift,
-  Sum,
-  Product,
-  Cast,
-};
 
 struct BinaryOpInfo {
   std::string_view text;
@@ -95,7 +79,7 @@ Prec peek_precedence(const ParseCursor& input) {
   if (peek_assign(input)) return Prec::Assign;
   if (input.peek_punct("..")) return Prec::Range;
   if (input.peek_keyword("as")) return Prec::Cast;
-  return Prec::Min;
+  return Prec::Jump;
 }
 
 bool peek_dot(const ParseCursor& input) { return input.peek_punct(".") && !input.peek_punct(".."); }
@@ -210,20 +194,15 @@ ParseResult<ExprPtr> range_end(ParseCursor& input, RangeLimits limits, StructRul
           none = input.peek_punct("<=") || input.peek_punct("<<=");
           break;
         case '!':
-          none = input.peek_punct("!=");
-          break;
         case '-':
-          none = input.peek_punct("-=");
-          break;
         case '*':
-          none = input.peek_punct("*=");
-          break;
         case '&':
-          none = input.peek_punct("&=");
+        case '|': {
+          // `!=` and the compound assignments end the range.
+          const char op[] = {p->ch, '='};
+          none = input.peek_punct(std::string_view(op, 2));
           break;
-        case '|':
-          none = input.peek_punct("|=");
-          break;
+        }
         default:
           break;
       }
@@ -694,7 +673,7 @@ bool closure_starts(const ParseCursor& input) {
   if (input.peek_punct("|") || input.peek_keyword("move") || input.peek_keyword("static")) {
     return true;
   }
-  if (input.peek_keyword("for") && lt_starts_generic_params(ahead(input, 1))) return true;
+  if (input.peek_keyword("for") && starts_generic_params_after_keyword(input)) return true;
   if (input.peek_keyword("const") && !ahead(input, 1).peek_group(Delimiter::Brace)) return true;
   if (input.peek_keyword("async")) {
     ParseCursor next = ahead(input, 1);
@@ -853,25 +832,13 @@ PathPtr path_from_ident(const Ident& ident) {
   return path;
 }
 
-bool lt_starts_generic_params(const ParseCursor& input) {
-  if (!input.peek_punct("<")) return false;
-  ParseCursor second = ahead(input, 1);
-  if (second.peek_punct(">") || second.peek_punct("#") || second.peek_keyword("const")) return true;
-  if (second.peek_plain_ident() || second.peek_lifetime()) {
-    ParseCursor third = ahead(second, 1);
-    return third.peek_punct(">") || third.peek_punct(",") ||
-           (third.peek_punct(":") && !third.peek_punct("::")) || third.peek_punct("=");
-  }
-  return false;
-}
-
 ParseResult<ExpressionTree> parse_expr(ParseCursor& input) {
   return parse_expr(input, StructRule::Allowed);
 }
 
 ParseResult<ExprPtr> parse_expr(ParseCursor& input, StructRule rule) {
   ZV_TRY(lhs, unary_expr(input, rule));
-  return climb(input, std::move(lhs), rule, Prec::Min);
+  return climb(input, std::move(lhs), rule, Prec::Jump);
 }
 
 bool can_begin_expr(const ParseCursor& input) {
@@ -923,7 +890,7 @@ ParseResult<ExprPtr> parse_stmt_expr(ParseCursor& input, Attributes outer) {
   } else if (input.peek_keyword("while")) {
     ZV_TRY(x, expr_while(input, std::nullopt));
     e = std::move(x);
-  } else if (input.peek_keyword("for") && !lt_starts_generic_params(ahead(input, 1))) {
+  } else if (input.peek_keyword("for") && !starts_generic_params_after_keyword(input)) {
     ZV_TRY(x, expr_for(input, std::nullopt));
     e = std::move(x);
   } else if (input.peek_keyword("loop")) {
@@ -954,12 +921,12 @@ ParseResult<ExprPtr> parse_stmt_expr(ParseCursor& input, Attributes outer) {
 
   if (!block_like(*e)) {
     prepend_attrs(*e, std::move(outer));
-    return climb(input, std::move(e), StructRule::Allowed, Prec::Min);
+    return climb(input, std::move(e), StructRule::Allowed, Prec::Jump);
   }
   if (peek_dot(input) || input.peek_punct("?")) {
     ZV_TRY(trailed, trailer_helper(input, std::move(e)));
     prepend_attrs(*trailed, std::move(outer));
-    return climb(input, std::move(trailed), StructRule::Allowed, Prec::Min);
+    return climb(input, std::move(trailed), StructRule::Allowed, Prec::Jump);
   }
   prepend_attrs(*e, std::move(outer));
   return e;

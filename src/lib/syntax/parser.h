@@ -48,10 +48,6 @@ ParseResult<ExprPtr> parse_stmt_expr(ParseCursor& input, Attributes attrs);
 // Whether the next token can begin an expression (decides whether `return`,
 // `yield` and `break` take a value).
 bool can_begin_expr(const ParseCursor& input);
-// Whether the `<` at the position starts generic parameters rather than a
-// qualified path (after `for`, `impl`, `where`): `<>`, `<#`, `<const`, or a
-// lifetime or identifier followed by `>`, `,`, `:` (not `::`) or `=`.
-bool lt_starts_generic_params(const ParseCursor& input);
 // Whether an expression ends with a `}` (decides whether `let ... else`
 // may follow).
 bool ends_with_brace(const Expr& expr);

@@ -7,31 +7,10 @@
 #include <utility>
 
 #include "syntax/ast.h"
+#include "syntax/precedence.h"
 #include "tokens/token.h"
 
 namespace zorvane {
-
-// Binding strength of an expression, weakest first. `Jump` covers the
-// forms that take everything to their right: closures, `return`, `break`,
-// `yield`, `become` and `let`.
-enum class Prec : uint8_t {
-  Jump,
-  Assign,
-  Range,
-  Or,
-  And,
-  Compare,
-  BitOr,
-  BitXor,
-  BitAnd,
-  Shift,
-  Sum,
-  Product,
-  Cast,
-  Prefix,
-  Postfix,
-  Atom,
-};
 
 // Where a sub-expression stands relative to its parent, as far as the
 // parenthesis rules of a condition care.
