@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -122,6 +123,12 @@ class TokenSequence {
   explicit TokenSequence(std::vector<TokenTree> trees) : trees_(std::move(trees)) {}
 
   void push(TokenTree t) { trees_.push_back(std::move(t)); }
+  // A token made in place, without a TokenTree to move from.
+  template <typename Token>
+  requires std::is_constructible_v<TokenTree::Variant, Token&&> &&
+      (!std::is_same_v<std::remove_cvref_t<Token>, TokenTree>)void push(Token&& token) {
+    trees_.emplace_back(std::forward<Token>(token));
+  }
   void append(TokenSequence other);
   void reserve(size_t n) { trees_.reserve(n); }
 
