@@ -427,6 +427,10 @@ struct Expr : NodeVariant<ExprArray, ExprAssign, ExprAsync, ExprAwait, ExprBinar
   Attributes attrs;  // outer attributes written before the expression
 
   Expr(Attributes a, Kind k) : NodeVariant{std::move(k)}, attrs(std::move(a)) {}
+  // The kind made in place from `node`.
+  template <typename T>
+  Expr(Attributes a, std::in_place_type_t<T> type, T&& node)
+      : NodeVariant{Kind(type, std::move(node))}, attrs(std::move(a)) {}
   Expr(Expr&&) = default;
   Expr& operator=(Expr&&) = default;
   // Releases chains built by loops (`a + b + c`, `a.b().c`), which nest on
@@ -436,7 +440,7 @@ struct Expr : NodeVariant<ExprArray, ExprAssign, ExprAsync, ExprAwait, ExprBinar
 
 template <typename T>
 ExprPtr make_expr(T node, Attributes attrs = {}) {
-  return std::make_unique<Expr>(std::move(attrs), Expr::Kind(std::move(node)));
+  return std::make_unique<Expr>(std::move(attrs), std::in_place_type<T>, std::move(node));
 }
 
 // -- Statements ---------------------------------------------------------------
