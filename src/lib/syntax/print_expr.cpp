@@ -314,7 +314,11 @@ __attribute__((noinline)) void Printer::chain(const Expr& e, const PrintCtx& ctx
     PrintCtx ctx;
     bool wrapped = false;
   };
-  std::vector<Frame> frames;
+  // Most chains are a node or two long: those frames stay on the stack.
+  constexpr size_t kNear = 2;
+  Frame near[kNear];
+  std::vector<Frame> far;
+  size_t count = 0;
   // Contents of added parentheses, innermost last; boxed so that `out_`
   // stays valid while the list grows.
   std::vector<std::unique_ptr<TokenSequence>> open;
@@ -331,12 +335,19 @@ __attribute__((noinline)) void Printer::chain(const Expr& e, const PrintCtx& ctx
     if (!chain_left(*cur, own, left, left_ctx)) break;
     if (wrapped) out_ = open.emplace_back(std::make_unique<TokenSequence>()).get();
     attrs(cur->attrs);
-    frames.push_back({cur, own, wrapped});
+    if (count < kNear) {
+      near[count] = {cur, own, wrapped};
+    } else {
+      far.push_back({cur, own, wrapped});
+    }
+    ++count;
     cur = left;
     cur_ctx = left_ctx;
   }
   operand(*cur, cur_ctx);
-  for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame) {
+  while (count > 0) {
+    --count;
+    const Frame* frame = count < kNear ? &near[count] : &far[count - kNear];
     chain_rest(*frame->expr, frame->ctx);
     if (frame->wrapped) {
       TokenSequence contents = std::move(*open.back());
