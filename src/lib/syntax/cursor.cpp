@@ -74,7 +74,7 @@ TokenBuffer::TokenBuffer(const TokenSequence& tokens) {
   // while a group is open, its entry's link holds the index of the group
   // around it (-1 at the top), and the group's tree tells where the walk
   // goes on in the enclosing sequence.
-  entries_.reserve(2 * tokens.size() + 2);
+  if (2 * tokens.size() + 2 > capacity_) grow(2 * tokens.size() + 2);
   const TokenTree* it = tokens.trees().data();
   const TokenTree* end = it + tokens.size();
   int32_t open = -1;
@@ -82,37 +82,44 @@ TokenBuffer::TokenBuffer(const TokenSequence& tokens) {
     if (it != end) {
       const TokenTree& tree = *it++;
       if (const Group* group = tree.group()) {
-        entries_.push_back({Kind::Group, &tree, open, group->delimiter == Delimiter::None});
-        open = static_cast<int32_t>(entries_.size() - 1);
+        push({Kind::Group, &tree, open, group->delimiter == Delimiter::None});
+        open = static_cast<int32_t>(size_ - 1);
         const std::vector<TokenTree>& inner = group->contents().trees();
         it = inner.data();
         end = it + inner.size();
       } else if (tree.is_ident()) {
-        entries_.push_back({Kind::Ident, &tree, 0});
+        push({Kind::Ident, &tree, 0});
       } else if (tree.is_punct()) {
-        entries_.push_back({Kind::Punct, &tree, 0});
+        push({Kind::Punct, &tree, 0});
       } else {
-        entries_.push_back({Kind::Literal, &tree, 0});
+        push({Kind::Literal, &tree, 0});
       }
       continue;
     }
     if (open < 0) {
-      entries_.push_back({Kind::End, nullptr, 0});
+      push({Kind::End, nullptr, 0});
       break;
     }
-    Entry& group = entries_[static_cast<size_t>(open)];
+    Entry& group = data_[open];
     const TokenTree* group_tree = group.tree;
     int32_t parent = group.link;
-    int32_t distance = static_cast<int32_t>(entries_.size()) - open;
+    int32_t distance = static_cast<int32_t>(size_) - open;
     group.link = distance;
-    entries_.push_back({Kind::End, group_tree, -distance});
+    push({Kind::End, group_tree, -distance});
     open = parent;
     it = group_tree + 1;
     const std::vector<TokenTree>& outer =
-        open < 0 ? tokens.trees()
-                 : entries_[static_cast<size_t>(open)].tree->group()->contents().trees();
+        open < 0 ? tokens.trees() : data_[open].tree->group()->contents().trees();
     end = outer.data() + outer.size();
   }
+}
+
+void TokenBuffer::grow(size_t capacity) {
+  std::vector<Entry> more(capacity);
+  std::copy(data_, data_ + size_, more.begin());
+  far_ = std::move(more);
+  data_ = far_.data();
+  capacity_ = capacity;
 }
 
 // -- ParseCursor: position --------------------------------------------------------

@@ -45,11 +45,23 @@ class TokenBuffer {
   TokenBuffer(const TokenBuffer&) = delete;
   TokenBuffer& operator=(const TokenBuffer&) = delete;
 
-  const Entry* begin() const { return entries_.data(); }
-  const Entry* end_entry() const { return entries_.data() + entries_.size() - 1; }
+  const Entry* begin() const { return data_; }
+  const Entry* end_entry() const { return data_ + size_ - 1; }
 
  private:
-  std::vector<Entry> entries_;
+  void push(const Entry& entry) {
+    if (size_ == capacity_) grow(2 * capacity_);
+    data_[size_++] = entry;
+  }
+  void grow(size_t capacity);
+
+  // Small inputs (a match arm) need no allocation.
+  static constexpr size_t kNear = 16;
+  Entry near_[kNear];
+  std::vector<Entry> far_;
+  Entry* data_ = near_;
+  size_t size_ = 0;
+  size_t capacity_ = kNear;
 };
 
 // State shared by all cursors of one parse.
