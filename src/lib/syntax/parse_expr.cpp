@@ -59,12 +59,30 @@ const BinaryOpInfo& info_of(BinaryOp op) {
                        [op](const BinaryOpInfo& i) { return i.op == op; });
 }
 
+// The operators by their first character, each list in test order.
+struct OpsByFirst {
+  static constexpr size_t kMax = 4;  // `<<=`, `<<`, `<=`, `<`
+  std::array<std::array<uint8_t, kMax>, 128> index{};
+  std::array<uint8_t, 128> count{};
+};
+constexpr OpsByFirst kOpsByFirst = [] {
+  OpsByFirst table;
+  for (uint8_t i = 0; i < kBinaryOps.size(); ++i) {
+    const auto c = static_cast<unsigned char>(kBinaryOps[i].text[0]);
+    table.index[c][table.count[c]++] = i;
+  }
+  return table;
+}();
+
 // The binary operator at the position, if any (not consumed).
 const BinaryOpInfo* peek_binary_op(const ParseCursor& input) {
   const Punct* first = input.peek_punct_char();
   if (!first) return nullptr;
-  for (const BinaryOpInfo& info : kBinaryOps) {
-    if (info.text[0] == first->ch && input.peek_punct(info.text)) return &info;
+  const auto c = static_cast<unsigned char>(first->ch);
+  if (c >= kOpsByFirst.count.size()) return nullptr;
+  for (uint8_t k = 0; k < kOpsByFirst.count[c]; ++k) {
+    const BinaryOpInfo& info = kBinaryOps[kOpsByFirst.index[c][k]];
+    if (input.peek_punct(info.text)) return &info;
   }
   return nullptr;
 }
