@@ -24,10 +24,32 @@ constexpr auto kKeywords = std::to_array<std::string_view>({
 });
 static_assert(std::is_sorted(kKeywords.begin(), kKeywords.end()));
 
+// For each first character, the range of keywords that start with it (the
+// list is sorted, so they stand together).
+struct KeywordRanges {
+  std::array<uint8_t, 128> begin{};
+  std::array<uint8_t, 128> end{};
+};
+constexpr KeywordRanges kKeywordRanges = [] {
+  KeywordRanges ranges;
+  for (uint8_t i = 0; i < kKeywords.size(); ++i) {
+    const auto c = static_cast<unsigned char>(kKeywords[i][0]);
+    if (ranges.begin[c] == ranges.end[c]) ranges.begin[c] = i;
+    ranges.end[c] = static_cast<uint8_t>(i + 1);
+  }
+  return ranges;
+}();
+
 }  // namespace
 
 bool is_keyword(std::string_view word) {
-  return std::binary_search(kKeywords.begin(), kKeywords.end(), word);
+  if (word.empty()) return false;
+  const auto c = static_cast<unsigned char>(word[0]);
+  if (c >= kKeywordRanges.begin.size()) return false;
+  for (uint8_t i = kKeywordRanges.begin[c]; i < kKeywordRanges.end[c]; ++i) {
+    if (kKeywords[i] == word) return true;
+  }
+  return false;
 }
 
 std::string_view delimiter_name(Delimiter delimiter) {
