@@ -13,7 +13,7 @@ namespace {
 
 using Kind = TokenBuffer::Entry::Kind;
 
-// Sorted, for binary search.
+// Sorted, so that the keywords with one first character stand together.
 constexpr auto kKeywords = std::to_array<std::string_view>({
     "Self",   "_",        "abstract", "as",      "async",    "await", "become", "box",    "break",
     "const",  "continue", "crate",    "do",      "dyn",      "else",  "enum",   "extern", "false",
