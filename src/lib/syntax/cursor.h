@@ -161,7 +161,9 @@ class ParseCursor {
   // A non-raw identifier with this text (keywords, `_`, `raw`, `union`, ...).
   bool peek_keyword(std::string_view word) const {
     const Ident* ident = peek_ident();
-    return ident && !ident->is_raw && ident->text == word;
+    if (!ident || ident->is_raw || ident->text.size() != word.size() || word.empty()) return false;
+    // The first character settles most tests without a call to compare.
+    return ident->text[0] == word[0] && std::string_view(ident->text) == word;
   }
   // An identifier that is not a keyword.
   bool peek_plain_ident() const;
