@@ -33,7 +33,8 @@ struct SyntaxError {
 template <typename T>
 class ParseResult {
  public:
-  ParseResult(T value) : v_(std::in_place_index<0>, std::move(value)) {}
+  ParseResult(T&& value) : v_(std::in_place_index<0>, std::move(value)) {}
+  ParseResult(const T& value) : v_(std::in_place_index<0>, value) {}
   ParseResult(SyntaxError error) : v_(std::in_place_index<1>, std::move(error)) {}
 
   bool ok() const { return v_.index() == 0; }
