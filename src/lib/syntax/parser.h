@@ -9,14 +9,15 @@
 #include "syntax/error.h"
 
 // Evaluates `expr` (a ParseResult); on failure returns its error from the
-// enclosing function, otherwise declares `name` holding the value.
+// enclosing function, otherwise declares `name` referring to the value,
+// which stays in the result rather than being moved out of it.
 #define ZV_CONCAT_INNER(a, b) a##b
 #define ZV_CONCAT(a, b) ZV_CONCAT_INNER(a, b)
 #define ZV_TRY(name, expr) ZV_TRY_IMPL(name, expr, ZV_CONCAT(zv_result_, __LINE__))
 #define ZV_TRY_IMPL(name, expr, tmp)       \
   auto tmp = (expr);                       \
   if (!tmp) return std::move(tmp).error(); \
-  auto name = std::move(tmp).value()
+  auto&& name = std::move(tmp).value()
 // The same for a result whose value is not needed.
 #define ZV_CHECK(expr) ZV_CHECK_IMPL(expr, ZV_CONCAT(zv_result_, __LINE__))
 #define ZV_CHECK_IMPL(expr, tmp) \
