@@ -41,30 +41,30 @@ void panic_caught() {
 
 }  // namespace detail
 
-[[gnu::noinline]] void panic_static(const char* text, std::source_location where) {
+[[gnu::noinline]] void panic_static(const char* text, SourceLocation where) {
   detail::raise_panic(Panic{PanicMessage::from_static(text), where});
 }
 
-[[gnu::noinline]] void panic_owned(std::string text, std::source_location where) {
+[[gnu::noinline]] void panic_owned(std::string text, SourceLocation where) {
   detail::raise_panic(Panic{PanicMessage::from_owned(std::move(text)), where});
 }
 
-[[gnu::noinline]] void panic_any(std::source_location where) {
+[[gnu::noinline]] void panic_any(SourceLocation where) {
   detail::raise_panic(Panic{PanicMessage::none(), where});
 }
 
 void resume_unwind(PanicMessage message) {
   ++panics_in_progress;
-  throw Panic{std::move(message), std::source_location::current()};
+  throw Panic{std::move(message), SourceLocation::current()};
 }
 
-[[gnu::noinline]] void panic_nounwind(const char* text, std::source_location where) {
+[[gnu::noinline]] void panic_nounwind(const char* text, SourceLocation where) {
   ++panics_in_progress;
   PanicMessage message = PanicMessage::from_static(text);
   abort_nounwind(PanicInfo{message, where, false, false});
 }
 
-void panic_cannot_unwind(std::source_location where) {
+void panic_cannot_unwind(SourceLocation where) {
   panic_nounwind("panic in a function that cannot unwind", where);
 }
 

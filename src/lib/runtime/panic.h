@@ -5,7 +5,10 @@
 #pragma once
 
 #include <optional>
+#include <version>
+#if defined(__cpp_lib_source_location)
 #include <source_location>
+#endif
 #include <string>
 #include <utility>
 
@@ -32,28 +35,52 @@ class PanicMessage {
   std::string text_;
 };
 
+// Where a panic is raised, filled in at the caller. std::source_location
+// where the library has it; clang 14 lacks its builtin, so there the
+// older location builtins stand in.
+#if defined(__cpp_lib_source_location)
+using SourceLocation = std::source_location;
+#else
+class SourceLocation {
+ public:
+  static constexpr SourceLocation current(const char* file = __builtin_FILE(),
+                                          unsigned line = __builtin_LINE(),
+                                          unsigned column = __builtin_COLUMN()) noexcept {
+    return SourceLocation(file, line, column);
+  }
+  constexpr const char* file_name() const noexcept { return file_; }
+  constexpr unsigned line() const noexcept { return line_; }
+  constexpr unsigned column() const noexcept { return column_; }
+
+ private:
+  constexpr SourceLocation(const char* file, unsigned line, unsigned column) noexcept
+      : file_(file), line_(line), column_(column) {}
+  const char* file_;
+  unsigned line_;
+  unsigned column_;
+};
+#endif
+
 // The exception that carries a panic while it unwinds.
 struct Panic {
   PanicMessage message;
-  std::source_location location;
+  SourceLocation location;
 };
 
 // What the panic hook is told about a panic, at the place it is raised.
 struct PanicInfo {
   const PanicMessage& message;
-  std::source_location location;
+  SourceLocation location;
   bool can_unwind = true;
   // Set for a panic that must print no backtrace whatever the style.
   bool force_no_backtrace = false;
 };
 
 // Raise a panic with a static or an owned message text.
-[[noreturn]] void panic_static(const char* text,
-                               std::source_location where = std::source_location::current());
-[[noreturn]] void panic_owned(std::string text,
-                              std::source_location where = std::source_location::current());
+[[noreturn]] void panic_static(const char* text, SourceLocation where = SourceLocation::current());
+[[noreturn]] void panic_owned(std::string text, SourceLocation where = SourceLocation::current());
 // Raise a panic whose payload is neither kind of string.
-[[noreturn]] void panic_any(std::source_location where = std::source_location::current());
+[[noreturn]] void panic_any(SourceLocation where = SourceLocation::current());
 
 // Unwind with a payload that came from elsewhere (the compiler's side of the
 // bridge): the hook is not run again, as it already ran where it started.
@@ -62,10 +89,10 @@ struct PanicInfo {
 // A panic that cannot unwind: runs the hook, writes the runtime's abort
 // line and aborts the process.
 [[noreturn]] void panic_nounwind(const char* text,
-                                 std::source_location where = std::source_location::current());
+                                 SourceLocation where = SourceLocation::current());
 // What an unwind turns into when it reaches a function that must not
 // unwind, such as an entry point the compiler calls.
-[[noreturn]] void panic_cannot_unwind(std::source_location where = std::source_location::current());
+[[noreturn]] void panic_cannot_unwind(SourceLocation where = SourceLocation::current());
 
 // Number of panics in progress on this thread: raised and not yet caught.
 unsigned panic_count();
