@@ -718,6 +718,13 @@ ParseResult<ExprPtr> atom_expr(ParseCursor& input, StructRule rule) {
     if (const Literal* lit = input.eat_literal()) return make_expr(ExprLit{*lit});
     return make_expr(ExprLit{*input.eat_ident()});
   }
+  // An identifier that is no keyword starts a path, except `builtin #`:
+  // none of the keyword-led forms below can apply.
+  if (const Ident* ident = input.peek_ident();
+      ident && !is_keyword(*ident) && (ident->is_raw || ident->text != "builtin")) {
+    ZV_TRY(path, parse_expr_path(input));
+    return rest_of_path(input, std::move(path), rule);
+  }
   if (input.peek_keyword("async")) {
     ParseCursor next = ahead(input, 1);
     if (next.peek_group(Delimiter::Brace) ||
