@@ -909,6 +909,10 @@ ParseResult<ExprPtr> parse_stmt_expr(ParseCursor& input, Attributes outer) {
     } else {
       e = std::move(atom);
     }
+  } else if (input.peek_plain_ident()) {
+    // No keyword: none of the statement-like forms below.
+    ZV_TRY(x, unary_expr(input, StructRule::Allowed));
+    e = std::move(x);
   } else if (input.peek_keyword("if")) {
     ZV_TRY(x, expr_if(input));
     e = std::move(x);
