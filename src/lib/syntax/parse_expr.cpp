@@ -113,6 +113,13 @@ bool peek_literal_atom(const ParseCursor& input) {
   return input.peek_literal() || input.peek_keyword("true") || input.peek_keyword("false");
 }
 
+// The end of the scope or a `,`: no postfix or binary operator follows.
+bool at_list_end(const ParseCursor& input) {
+  if (input.at_end()) return true;
+  const Punct* p = input.peek_punct_char();
+  return p && p->ch == ',';
+}
+
 void prepend_attrs(Expr& expr, Attributes attrs) {
   if (attrs.empty()) return;
   for (Attribute& a : expr.attrs) attrs.push_back(std::move(a));
@@ -261,7 +268,7 @@ bool is_comparison(const Expr& e) {
 
 // Precedence climbing from a complete left operand.
 ParseResult<ExprPtr> climb(ParseCursor& input, ExprPtr lhs, StructRule rule, Prec base) {
-  for (;;) {
+  while (!at_list_end(input)) {
     if (lhs->is<ExprRange>()) break;
     if (const BinaryOpInfo* info = peek_binary_op(input)) {
       if (info->prec < base) break;
@@ -337,7 +344,7 @@ ParseResult<Member> parse_member(ParseCursor& input) {
 
 // Postfix operators: calls, members, method calls, `.await`, indexing, `?`.
 ParseResult<ExprPtr> trailer_helper(ParseCursor& input, ExprPtr e) {
-  for (;;) {
+  while (!at_list_end(input)) {
     DelimSpan delim;
     if (std::optional<ParseCursor> content = input.enter_group(Delimiter::Parenthesis, &delim)) {
       ZV_TRY(args, parse_terminated_exprs(*content));
