@@ -18,11 +18,12 @@ bool peek_bare_segment(const ParseCursor& input) {
 
 ParseResult<PathSegment> parse_segment(ParseCursor& input, PathStyle style) {
   PathSegment segment;
-  if (peek_bare_segment(input)) {
+  if (input.peek_plain_ident()) {
+    segment.ident = *input.eat_ident();
+  } else if (peek_bare_segment(input)) {
     segment.ident = *input.eat_ident();
     return segment;
-  }
-  if (input.peek_keyword("Self")) {
+  } else if (input.peek_keyword("Self")) {
     segment.ident = *input.eat_ident();
   } else {
     ZV_TRY(ident, parse_ident(input));
