@@ -44,6 +44,7 @@ ParseStatus accept_any(const Pattern&) { return Unit{}; }
 // A range bound, or null where the bound is left out: at the end, before
 // `|`, `=`, `:` (not `::`), `,`, `;` or `if`.
 ParseResult<ExprPtr> parse_range_bound(ParseCursor& input) {
+  if (input.peek_literal()) return parse_literal_expr(input);
   if (input.at_end() || input.peek_punct("|") || input.peek_punct("=") ||
       (input.peek_punct(":") && !input.peek_punct("::")) || input.peek_punct(",") ||
       input.peek_punct(";") || input.peek_keyword("if")) {
@@ -276,6 +277,7 @@ bool starts_path_pattern(const ParseCursor& input) {
 ParseResult<PatternPtr> parse_pattern(ParseCursor& input) {
   DepthGuard guard(input);
   if (guard.exceeded()) return nesting_error(input);
+  if (input.peek_literal()) return parse_literal_or_range(input);
   if (starts_path_pattern(input)) return parse_path_based(input);
   if (std::optional<Span> underscore = input.eat_keyword("_")) {
     return make_pattern(PatWild{*underscore});
