@@ -13,12 +13,7 @@ namespace {
 void push_integer(TokenSequence& seq, uint64_t value, std::string_view suffix, Span span) {
   char digits[20];  // enough for any 64-bit value
   auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  Literal lit;
-  lit.kind = LitKind::Integer;
-  lit.symbol.assign(digits, end);
-  lit.suffix = suffix;
-  lit.span = span;
-  seq.push(std::move(lit));
+  seq.push(Literal{LitKind::Integer, 0, std::string(digits, end), std::string(suffix), span});
 }
 
 }  // namespace
