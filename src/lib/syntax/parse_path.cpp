@@ -16,13 +16,14 @@ bool peek_bare_segment(const ParseCursor& input) {
          input.peek_keyword("try");
 }
 
-ParseResult<PathSegment> parse_segment(ParseCursor& input, PathStyle style) {
-  PathSegment segment;
+// Fills `segment`, made in place at the end of its path (an error drops the
+// whole path).
+ParseStatus parse_segment(ParseCursor& input, PathStyle style, PathSegment& segment) {
   if (input.peek_plain_ident()) {
     segment.ident = *input.eat_ident();
   } else if (peek_bare_segment(input)) {
     segment.ident = *input.eat_ident();
-    return segment;
+    return Unit{};
   } else if (input.peek_keyword("Self")) {
     segment.ident = *input.eat_ident();
   } else {
@@ -33,12 +34,12 @@ ParseResult<PathSegment> parse_segment(ParseCursor& input, PathStyle style) {
                !input.peek_punct("<<=");
   if (!angle) {
     ParseCursor ahead = input;
-    if (!ahead.eat_punct("::") || !ahead.peek_punct("<")) return segment;
+    if (!ahead.eat_punct("::") || !ahead.peek_punct("<")) return Unit{};
     segment.args_colon2 = input.eat_punct("::");
   }
   ZV_TRY(args, parse_generic_args(input));
   segment.args = std::move(args);
-  return segment;
+  return Unit{};
 }
 
 ParseResult<GenericArg> parse_generic_arg(ParseCursor& input) {
@@ -100,9 +101,9 @@ ParseStatus parse_path_rest(ParseCursor& input, Path& path, PathStyle style) {
     std::optional<PunctSpans> colon2 = ahead.eat_punct("::");
     if (!colon2 || ahead.peek_group(Delimiter::Parenthesis)) return Unit{};
     input = ahead;
-    ZV_TRY(segment, parse_segment(input, style));
+    PathSegment& segment = path.segments.emplace_back();
     segment.colon2 = colon2;
-    path.segments.push_back(std::move(segment));
+    ZV_CHECK(parse_segment(input, style, segment));
   }
 }
 
@@ -111,9 +112,9 @@ namespace {
 ParseResult<PathPtr> parse_unqualified(ParseCursor& input, PathStyle style) {
   auto path = std::make_unique<Path>();
   std::optional<PunctSpans> leading = input.eat_punct("::");
-  ZV_TRY(first, parse_segment(input, style));
+  PathSegment& first = path->segments.emplace_back();
   first.colon2 = leading;
-  path->segments.push_back(std::move(first));
+  ZV_CHECK(parse_segment(input, style, first));
   ZV_CHECK(parse_path_rest(input, *path, style));
   return path;
 }
@@ -144,9 +145,9 @@ ParseResult<PathPtr> parse_path(ParseCursor& input, PathStyle style) {
   // After `>::` the segments go on as long as `::` follows.
   std::optional<PunctSpans> separator = colon2;
   for (;;) {
-    ZV_TRY(segment, parse_segment(input, style));
+    PathSegment& segment = path->segments.emplace_back();
     segment.colon2 = separator;
-    path->segments.push_back(std::move(segment));
+    ZV_CHECK(parse_segment(input, style, segment));
     separator = input.eat_punct("::");
     if (!separator) return path;
   }
