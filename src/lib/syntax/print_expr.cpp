@@ -255,6 +255,12 @@ PrintCtx PrintCtx::child(Slot slot, Prec min_prec) const {
 
 // -- Expressions ------------------------------------------------------------------
 
+void Printer::call_args(const DelimSpan& delim, const Punctuated<ExprPtr>& list) {
+  group(
+      delim, [&] { punctuated(list, ',', [&](const ExprPtr& arg) { expr(*arg); }); },
+      list.items.size() + list.separators.size());
+}
+
 void Printer::attrs(const Attributes& attrs) {
   for (const Attribute& attr : attrs) {
     punct('#', attr.pound);
@@ -424,9 +430,6 @@ bool Printer::chain_left(const Expr& e, const PrintCtx& ctx, const Expr*& left,
 }
 
 void Printer::chain_rest(const Expr& e, const PrintCtx& ctx) {
-  const auto args = [&](const DelimSpan& paren, const Punctuated<ExprPtr>& list) {
-    group(paren, [&] { punctuated(list, ',', [&](const ExprPtr& arg) { expr(*arg); }); });
-  };
   if (const ExprBinary* b = e.as<ExprBinary>()) {
     op(binary_op_text(b->op), b->op_spans);
     expr(*b->rhs, ctx.child(Slot::Right, right_min(binary_prec(b->op))));
@@ -450,21 +453,18 @@ void Printer::chain_rest(const Expr& e, const PrintCtx& ctx) {
     ident(m->method);
     if (m->turbofish_colons) op("::", *m->turbofish_colons);
     if (m->turbofish) generic_args(*m->turbofish);
-    args(m->paren, m->args);
+    call_args(m->paren, m->args);
   } else if (const ExprTry* t = e.as<ExprTry>()) {
     punct('?', t->question);
   } else if (const ExprIndex* i = e.as<ExprIndex>()) {
     group(i->bracket, [&] { expr(*i->index); });
   } else if (const ExprCall* c = e.as<ExprCall>()) {
-    args(c->paren, c->args);
+    call_args(c->paren, c->args);
   }
 }
 
 void Printer::expr_kind(const Expr& e, const PrintCtx& ctx) {
   attrs(e.attrs);
-  const auto args = [&](const DelimSpan& paren, const Punctuated<ExprPtr>& list) {
-    group(paren, [&] { punctuated(list, ',', [&](const ExprPtr& arg) { expr(*arg); }); });
-  };
   std::visit(
       [&](const auto& node) {
         using T = std::decay_t<decltype(node)>;
@@ -479,7 +479,7 @@ void Printer::expr_kind(const Expr& e, const PrintCtx& ctx) {
           if (chain_left(e, ctx, left, left_ctx)) expr(*left, left_ctx);
           chain_rest(e, ctx);
         } else if constexpr (std::is_same_v<T, ExprArray>) {
-          args(node.bracket, node.elems);
+          call_args(node.bracket, node.elems);
         } else if constexpr (std::is_same_v<T, ExprAsync>) {
           word("async", node.async_kw);
           if (node.move_kw) word("move", *node.move_kw);
@@ -600,7 +600,7 @@ void Printer::expr_kind(const Expr& e, const PrintCtx& ctx) {
           word("try", node.try_kw);
           block(node.block);
         } else if constexpr (std::is_same_v<T, ExprTuple>) {
-          args(node.paren, node.elems);
+          call_args(node.paren, node.elems);
         } else if constexpr (std::is_same_v<T, ExprUnary>) {
           punct(node.op == UnaryOp::Deref ? '*'
                 : node.op == UnaryOp::Not ? '!'

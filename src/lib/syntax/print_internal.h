@@ -116,6 +116,8 @@ class Printer {
 
   // -- Expressions and statements (print_expr.cpp) ------------------------------
   void attrs(const Attributes& attrs);
+  // Arguments or elements in their group, with their commas.
+  void call_args(const DelimSpan& delim, const Punctuated<ExprPtr>& list);
   void expr(const Expr& e, const PrintCtx& ctx);
   void expr(const Expr& e) { expr(e, PrintCtx{}); }
   void block(const Block& block);
