@@ -809,6 +809,8 @@ ParseResult<ExprPtr> trailer_expr(ParseCursor& input, Attributes attrs, StructRu
 ParseResult<ExprPtr> unary_expr(ParseCursor& input, StructRule rule) {
   DepthGuard guard(input);
   if (guard.exceeded()) return nesting_error(input);
+  // An identifier or a literal has no attribute or prefix operator before it.
+  if (input.peek_ident() || input.peek_literal()) return trailer_expr(input, Attributes{}, rule);
   ZV_TRY(attrs, expr_attrs(input));
   if (input.peek_invisible_group()) return trailer_expr(input, std::move(attrs), rule);
   if (input.peek_punct("&")) {
