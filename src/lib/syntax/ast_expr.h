@@ -44,6 +44,13 @@ struct Block {
   DelimSpan brace;
   Attributes inner_attrs;
   std::vector<Stmt> stmts;
+
+  // Defined once `Stmt` is complete, so that expression kinds holding a
+  // block can be destroyed before that point.
+  Block();
+  Block(Block&&) noexcept;
+  Block& operator=(Block&&) noexcept;
+  ~Block();
 };
 
 // -- Expression node kinds --------------------------------------------------
@@ -474,5 +481,10 @@ struct StmtExpr {
 struct Stmt {
   std::variant<StmtLocal, StmtExpr> kind;
 };
+
+inline Block::Block() = default;
+inline Block::Block(Block&&) noexcept = default;
+inline Block& Block::operator=(Block&&) noexcept = default;
+inline Block::~Block() = default;
 
 }  // namespace zorvane

@@ -300,8 +300,8 @@ TEST(TypeTest, ThroughTheRecord) {
 // Types from real code, as the compiler's parser accepts them in `let _: T;`.
 TEST(TypeTest, AcceptsWhatTheCompilerAccepts) {
   const char* types[] = {
-      "Option<Box<dyn Fn(&str) -> Result<(), Box<dyn std::error::Error + Send + Sync>> + "
-      "'static>>",
+      ("Option<Box<dyn Fn(&str) -> Result<(), Box<dyn std::error::Error + Send + Sync>> + "
+       "'static>>"),
       "&'static [&'static str]",
       "<<T as Iterator>::Item as IntoIterator>::IntoIter",
       "impl for<'a> Fn(&'a u8) -> &'a u8",
