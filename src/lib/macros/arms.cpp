@@ -5,6 +5,7 @@
 #include "quote/builder.h"
 #include "runtime/panic.h"
 #include "syntax/parse.h"
+#include "syntax/printer.h"
 
 namespace zorvane {
 
@@ -52,6 +53,14 @@ MatchArm fallback_arm(Span call_site) {
   push_ident(arm, "None", call_site);
   push_comma(arm, call_site);
   return arm_from_tokens(std::move(arm), call_site);
+}
+
+TokenSequence finish_match(ExpressionTree scrutinee, std::vector<MatchArm> arms, Span call_site) {
+  arms.push_back(fallback_arm(call_site));
+  MatchExpression match{Attributes{}, call_site, std::move(scrutinee),
+                        DelimSpan{Delimiter::Brace, call_site, call_site, call_site},
+                        std::move(arms)};
+  return print_match_expression(std::move(match), call_site);
 }
 
 }  // namespace zorvane

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "syntax/ast.h"
 #include "tokens/token.h"
@@ -22,5 +23,10 @@ MatchArm byte_arm(size_t position, uint8_t byte, Span call_site);
 
 // `_ => None,`
 MatchArm fallback_arm(Span call_site);
+
+// The steps both expansions share once their element arms are built:
+// appends the fallback arm, assembles the `match` on `scrutinee` (keyword
+// and braces with the call-site span) and prints it.
+TokenSequence finish_match(ExpressionTree scrutinee, std::vector<MatchArm> arms, Span call_site);
 
 }  // namespace zorvane

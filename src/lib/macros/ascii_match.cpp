@@ -10,7 +10,6 @@
 #include "macros/records.h"
 #include "runtime/panic.h"
 #include "syntax/parse.h"
-#include "syntax/printer.h"
 
 namespace zorvane {
 
@@ -43,12 +42,7 @@ TokenSequence gen_ascii_match(TokenSequence input, Span call_site) {
   }
 
   std::vector<MatchArm> arms = byte_arms(std::move(value), call_site);
-  arms.push_back(fallback_arm(call_site));
-
-  MatchExpression match{Attributes{}, call_site, std::move(scrutinee),
-                        DelimSpan{Delimiter::Brace, call_site, call_site, call_site},
-                        std::move(arms)};
-  return print_match_expression(std::move(match), call_site);
+  return finish_match(std::move(scrutinee), std::move(arms), call_site);
 }
 
 }  // namespace zorvane

@@ -9,7 +9,6 @@
 #include "macros/macros.h"
 #include "macros/records.h"
 #include "syntax/parse.h"
-#include "syntax/printer.h"
 
 namespace zorvane {
 
@@ -33,12 +32,7 @@ TokenSequence gen_char_match(TokenSequence input, Span call_site) {
     const char32_t c = next_utf8(value, pos);
     arms.push_back(char_arm(offset, c, call_site));
   }
-  arms.push_back(fallback_arm(call_site));
-
-  MatchExpression match{Attributes{}, call_site, std::move(scrutinee),
-                        DelimSpan{Delimiter::Brace, call_site, call_site, call_site},
-                        std::move(arms)};
-  return print_match_expression(std::move(match), call_site);
+  return finish_match(std::move(scrutinee), std::move(arms), call_site);
 }
 
 }  // namespace zorvane
