@@ -464,6 +464,19 @@ ParseResult<ExprPtr> expr_group(ParseCursor& input, StructRule rule) {
   return make_expr(ExprGroup{delim, std::move(inner)});
 }
 
+// The rest of a list whose first element is read: `, e` pairs to the end
+// of the group's contents, a trailing comma allowed.
+ParseStatus parse_list_rest(ParseCursor& content, Punctuated<ExprPtr>& list) {
+  while (!content.at_end()) {
+    ZV_TRY(comma, parse_punct(content, ","));
+    list.separators.push_back(comma.first());
+    if (content.at_end()) break;
+    ZV_TRY(value, parse_expr(content, StructRule::Allowed));
+    list.items.push_back(std::move(value));
+  }
+  return Unit{};
+}
+
 // `(`...`)`: unit, parenthesised expression or tuple.
 ParseResult<ExprPtr> paren_or_tuple(ParseCursor& input) {
   DelimSpan paren;
@@ -473,13 +486,7 @@ ParseResult<ExprPtr> paren_or_tuple(ParseCursor& input) {
   if (content.at_end()) return make_expr(ExprParen{paren, std::move(first)});
   Punctuated<ExprPtr> elems;
   elems.items.push_back(std::move(first));
-  while (!content.at_end()) {
-    ZV_TRY(comma, parse_punct(content, ","));
-    elems.separators.push_back(comma.first());
-    if (content.at_end()) break;
-    ZV_TRY(value, parse_expr(content, StructRule::Allowed));
-    elems.items.push_back(std::move(value));
-  }
+  ZV_CHECK(parse_list_rest(content, elems));
   return make_expr(ExprTuple{paren, std::move(elems)});
 }
 
@@ -492,13 +499,7 @@ ParseResult<ExprPtr> array_or_repeat(ParseCursor& input) {
   if (content.at_end() || content.peek_punct(",")) {
     Punctuated<ExprPtr> elems;
     elems.items.push_back(std::move(first));
-    while (!content.at_end()) {
-      ZV_TRY(comma, parse_punct(content, ","));
-      elems.separators.push_back(comma.first());
-      if (content.at_end()) break;
-      ZV_TRY(value, parse_expr(content, StructRule::Allowed));
-      elems.items.push_back(std::move(value));
-    }
+    ZV_CHECK(parse_list_rest(content, elems));
     return make_expr(ExprArray{bracket, std::move(elems)});
   }
   if (content.peek_punct(";")) {
